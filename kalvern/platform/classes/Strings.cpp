@@ -1,0 +1,92 @@
+#include "kalvern/platform/classes/Strings.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kalvern {
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+void AppendHex(std::string& to, unsigned char byte) {
+  constexpr std::string_view Digits = "0123456789ABCDEF";
+  to += Digits[byte >> 4];
+  to += Digits[byte & 15];
+}
+
+}  // namespace
+
+std::string_view Trim(std::string_view s) {
+  const auto blank = [](unsigned char c) { return c <= ' '; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string LowerCase(std::string_view s) {
+  std::string result(s);
+  std::ranges::transform(result, result.begin(), Lower);
+  return result;
+}
+
+std::string UpperCase(std::string_view s) {
+  std::string result(s);
+  std::ranges::transform(result, result.begin(), Upper);
+  return result;
+}
+
+bool SameText(std::string_view a, std::string_view b) { return std::ranges::equal(a, b, {}, Lower, Lower); }
+
+bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+
+std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to) {
+  std::string result;
+  for (auto at = s.find(from); !from.empty() && at != std::string_view::npos; at = s.find(from)) {
+    result.append(s.substr(0, at)).append(to);
+    s.remove_prefix(at + from.size());
+  }
+  return result.append(s);
+}
+
+std::vector<std::string_view> Pieces(std::string_view s, char delimiter) {
+  std::vector<std::string_view> pieces;
+  for (auto at = s.find(delimiter); at != std::string_view::npos; at = s.find(delimiter)) {
+    pieces.push_back(s.substr(0, at));
+    s.remove_prefix(at + 1);
+  }
+  pieces.push_back(s);
+  return pieces;
+}
+
+std::string PercentEncode(std::string_view s, bool (*keep)(char)) {
+  std::string result;
+  result.reserve(s.size());
+  for (const char c : s) {
+    if (keep(c)) {
+      result += c;
+    } else {
+      AppendHex(result += '%', c);
+    }
+  }
+  return result;
+}
+
+std::string Hex(std::string_view bytes) {
+  std::string result;
+  for (const char c : bytes) AppendHex(result, c);
+  return result;
+}
+
+std::string FloatToStr(double value) {
+  std::array<char, 32> text{};
+  // Adding zero turns -0 into 0.
+  return {text.data(), std::to_chars(text.begin(), text.end(), value + 0.0, std::chars_format::general, 15).ptr};
+}
+
+std::string ZeroPadded(int value, std::size_t digits) {
+  auto text = std::to_string(value);
+  return text.insert(0, digits - std::min(digits, text.size()), '0');
+}
+
+}  // namespace kalvern

@@ -1,0 +1,224 @@
+#include "kalvern/platform/system/Files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "kalvern/platform/classes/Strings.h"
+#include "kalvern/platform/system/Crypto.h"
+
+namespace kalvern {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned OwnerOnly = 0600, Everybody = 0666;
+constexpr std::size_t WriteBlock = std::size_t{256} * 1024;
+
+[[noreturn]] void Fail(const std::string& action, const std::string& path, int error = errno) {
+  throw Exception("Cannot " + action + " \"" + path + "\". " + std::generic_category().message(error));
+}
+
+/// The system would stop reading a path at a 0 byte, and so mean another file.
+const char* SystemPath(const std::string& path) { return path.find('\0') == std::string::npos ? path.c_str() : ""; }
+
+int Open(const std::string& path, int flags, unsigned permissions) {
+  const int handle = open(SystemPath(path), flags | O_CLOEXEC, permissions);
+  if (handle < 0) Fail(flags & O_CREAT ? "create file" : "open file", path);
+  return handle;
+}
+
+std::optional<struct stat> Status(const std::string& path) {
+  struct stat status {};
+  return stat(SystemPath(path), &status) == 0 ? std::optional(status) : std::nullopt;
+}
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
+std::string ExtractFileName(std::string_view path) { return std::string(path.substr(path.rfind('/') + 1)); }
+
+std::string ExtractFilePath(std::string_view path) { return std::string(path.substr(0, path.rfind('/') + 1)); }
+
+std::string ExtractFileExt(std::string_view path) {
+  const auto name = ExtractFileName(path);
+  return name.substr(std::min(name.rfind('.'), name.size()));
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  return std::string(folder).append(folder.empty() || folder.ends_with('/') ? "" : "/").append(name);
+}
+
+std::int64_t GetFileSize(const std::string& path) {
+  const auto status = Status(path);
+  return status && S_ISREG(status->st_mode) ? status->st_size : -1;
+}
+
+bool IsReadableFile(const std::string& path) { return GetFileSize(path) >= 0 && access(path.c_str(), R_OK) == 0; }
+
+void ForceDirectories(const std::string& folder) {
+  std::error_code error;
+  if (!folder.empty()) fs::create_directories(SystemPath(folder), error);
+  if (error) Fail("create folder", folder, error.value());
+}
+
+void TouchPrivateFile(const std::string& path) {
+  if (!Status(path)) close(Open(path, O_WRONLY | O_CREAT, OwnerOnly));
+}
+
+bool AppendToPrivateFile(const std::string& path, std::string_view text) {
+  const int handle = open(SystemPath(path), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, OwnerOnly);
+  if (handle < 0) return false;
+  const auto written = write(handle, text.data(), text.size());
+  const int error = written < 0 ? errno : ENOSPC;
+  close(handle);
+  if (written != std::ssize(text)) Fail("write file", path, error);
+  return true;
+}
+
+std::string ProgramName() { return program_invocation_short_name; }
+
+std::string ConfigFolder() {
+  const auto folder = Environment("XDG_CONFIG_HOME");
+  return folder.starts_with('/') ? folder : JoinPath(Environment("HOME"), ".config");
+}
+
+std::string DocumentsFolder() {
+  constexpr std::string_view Setting = "XDG_DOCUMENTS_DIR=\"";
+  auto folder = JoinPath(Environment("HOME"), "Documents");
+  std::ifstream settings(JoinPath(ConfigFolder(), "user-dirs.dirs"));
+  for (std::string line; std::getline(settings, line);) {
+    if (line.starts_with(Setting) && line.ends_with('"')) {
+      line.pop_back();
+      folder = ReplaceAll(line.erase(0, Setting.size()), "$HOME", Environment("HOME"));
+    }
+  }
+  return Status(folder) ? folder : "";
+}
+
+std::string MimeTypeOfExtension(std::string_view extension) {
+  static const auto types = [] {
+    std::unordered_map<std::string, std::string> table;
+    std::ifstream file("/etc/mime.types");
+    for (std::string line, type, word; std::getline(file, line);) {
+      std::istringstream words(line.substr(0, line.find('#')));
+      for (words >> type; words >> word;) table.emplace('.' + LowerCase(word), type);
+    }
+    return table;
+  }();
+  const auto found = types.find(LowerCase(extension));
+  return found == types.end() ? "" : found->second;
+}
+
+TFileStream::TFileStream(const std::string& FileName, TMode Mode)
+    : TFileStream(FileName, Mode == TMode::Read ? O_RDONLY : O_RDWR | O_CREAT | O_TRUNC, Everybody) {}
+
+TFileStream::TFileStream(std::string fileName, int flags, unsigned permissions)
+    : FFileName(std::move(fileName)), FHandle(Open(FFileName, flags, permissions)) {}
+
+TFileStream::~TFileStream() { close(FHandle); }
+
+std::size_t TFileStream::Read(std::span<char> Buffer) {
+  const auto count = TEMP_FAILURE_RETRY(pread(FHandle, Buffer.data(), Buffer.size(), Position));
+  if (count < 0) Fail("read file", FFileName);
+  Position += count;
+  return count;
+}
+
+void TFileStream::Write(std::string_view Bytes) {
+  while (!Bytes.empty()) {
+    const auto count = TEMP_FAILURE_RETRY(pwrite(FHandle, Bytes.data(), Bytes.size(), Position));
+    if (count < 0) Fail("write file", FFileName);
+    Position += count;
+    Bytes.remove_prefix(count);
+  }
+}
+
+std::int64_t TFileStream::Size() const { return lseek(FHandle, 0, SEEK_END); }
+
+struct TReplacingFile::TPlan {
+  TPlan(const std::string& target, TKind kind) : Target(target), Old(Status(target)) {
+    std::error_code error;
+    if (Old) Target = fs::canonical(target, error);  // a link stays a link
+    if (error || !*SystemPath(target)) Fail("create file", target, error ? error.value() : ENOENT);
+    // A device is written in place, and a folder refuses to be opened: a file must replace neither.
+    if (Old && !S_ISREG(Old->st_mode)) {
+      Written = Target;
+      return;
+    }
+    Written = ExtractFilePath(Target) + ".kalvern-" + Hex(RandomBytes(8)) + ".part";
+    Flags |= O_CREAT | O_EXCL;
+    Permissions = kind == TKind::Private ? OwnerOnly : Old ? Old->st_mode & 0777 : Everybody;
+  }
+
+  std::string Target, Written;
+  std::optional<struct stat> Old;
+  int Flags = O_WRONLY;
+  unsigned Permissions = 0;
+};
+
+TReplacingFile::TReplacingFile(const std::string& Target, TKind Kind) : TReplacingFile(TPlan(Target, Kind), Kind) {}
+
+TReplacingFile::TReplacingFile(const TPlan& plan, TKind kind)
+    : TFileStream(plan.Written, plan.Flags, plan.Permissions), FTarget(plan.Target), FKind(kind) {
+  if (plan.Old && FFileName != FTarget) fchmod(FHandle, plan.Permissions);  // whatever the umask says
+}
+
+TReplacingFile::~TReplacingFile() {
+  if (FFileName != FTarget) DeleteFile(FFileName);
+}
+
+void TReplacingFile::Append(std::string_view Bytes) {
+  FPending += Bytes;
+  if (FPending.size() < WriteBlock) return;
+  Write(FPending);
+  FPending.clear();
+}
+
+void TReplacingFile::Commit() {
+  Write(FPending);
+  FPending.clear();
+  if (FFileName == FTarget) return;
+  if ((FKind == TKind::Private && fsync(FHandle) != 0) || rename(FFileName.c_str(), FTarget.c_str()) != 0) {
+    Fail("create file", FTarget);
+  }
+  FFileName = FTarget;
+}
+
+TFileLock::TFileLock(const std::string& path) {
+  while (true) {
+    FHandle = Open(path, O_RDWR | O_CREAT, OwnerOnly);
+    struct stat locked {};
+    if (TEMP_FAILURE_RETRY(flock(FHandle, LOCK_EX)) != 0 || fstat(FHandle, &locked) != 0) {
+      const int error = errno;
+      close(FHandle);
+      Fail("lock file", path, error);
+    }
+    if (const auto named = Status(path); named && named->st_ino == locked.st_ino) return;
+    close(FHandle);
+  }
+}
+
+TFileLock::~TFileLock() { close(FHandle); }
+
+std::string CreateTemporaryFile() {
+  const auto folder = Environment("TMPDIR");
+  auto path = JoinPath(folder.empty() ? "/tmp" : folder, "kalvern-" + Hex(RandomBytes(8)));
+  close(Open(path, O_WRONLY | O_CREAT | O_EXCL, OwnerOnly));
+  return path;
+}
+
+void DeleteFile(const std::string& path) { unlink(SystemPath(path)); }
+
+}  // namespace kalvern

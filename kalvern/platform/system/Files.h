@@ -1,0 +1,99 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "kalvern/platform/classes/Streams.h"
+
+// A file that cannot be opened, read or written throws Exception with its name and the system's reason.
+namespace kalvern {
+
+/// The text behind the last "/", and the text up to and including it.
+std::string ExtractFileName(std::string_view path);
+std::string ExtractFilePath(std::string_view path);
+/// The file name's last "." and what follows it; empty when it has none.
+std::string ExtractFileExt(std::string_view path);
+/// `name` inside `folder`; `name` alone when `folder` is empty.
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+/// The size in bytes; -1 when there is no such file.
+std::int64_t GetFileSize(const std::string& path);
+/// True for a regular file that this process may read.
+bool IsReadableFile(const std::string& path);
+/// Creates the folder and its missing parents.
+void ForceDirectories(const std::string& folder);
+/// Creates the file, for its owner's eyes only, unless it exists.
+void TouchPrivateFile(const std::string& path);
+/// Appends in one write to a file that is created for its owner's eyes only. False when it cannot be opened.
+bool AppendToPrivateFile(const std::string& path, std::string_view text);
+/// The name of the running program's file.
+std::string ProgramName();
+
+/// The user's configuration folder, and documents folder (empty when there is none), by the XDG rules.
+std::string ConfigFolder();
+std::string DocumentsFolder();
+/// The system's content type for an extension with its dot; empty when it knows none.
+std::string MimeTypeOfExtension(std::string_view extension);
+
+/// A stream over a file.
+class TFileStream : public TStream {
+ public:
+  enum class TMode { Read, Create };
+
+  explicit TFileStream(const std::string& FileName, TMode Mode = TMode::Read);
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
+  ~TFileStream() override;
+
+  std::size_t Read(std::span<char> Buffer) override;
+  void Write(std::string_view Bytes) override;
+  std::int64_t Size() const override;
+
+ protected:
+  TFileStream(std::string fileName, int flags, unsigned permissions);
+
+  std::string FFileName;
+  int FHandle;
+};
+
+/// A file that appears whole or not at all: it is written beside its target and takes the target's place on Commit.
+/// Destroyed before that, it leaves nothing behind and the target as it was.
+class TReplacingFile : private TFileStream {
+ public:
+  /// A private file is for its owner's eyes only and is on the disk before it takes the target's place. Any other
+  /// keeps the permissions of the file that it replaces.
+  enum class TKind { Ordinary, Private };
+
+  explicit TReplacingFile(const std::string& Target, TKind Kind = TKind::Ordinary);
+  ~TReplacingFile() override;
+
+  void Append(std::string_view Bytes);
+  void Commit();
+
+ private:
+  struct TPlan;
+  TReplacingFile(const TPlan& plan, TKind kind);
+
+  std::string FTarget, FPending;
+  TKind FKind;
+};
+
+/// Keeps every other thread and process that locks the same path waiting. Creates the file when it is missing, and
+/// stays valid when the holder before it replaced the file.
+class TFileLock {
+ public:
+  explicit TFileLock(const std::string& path);
+  TFileLock(const TFileLock&) = delete;
+  TFileLock& operator=(const TFileLock&) = delete;
+  ~TFileLock();
+
+ private:
+  int FHandle = -1;
+};
+
+/// Creates an empty file with a new name, for its owner's eyes only, in the temporary folder; gives its path.
+std::string CreateTemporaryFile();
+/// Removes the file when it exists.
+void DeleteFile(const std::string& path);
+
+}  // namespace kalvern

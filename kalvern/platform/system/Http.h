@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kalvern/platform/classes/Streams.h"
+
+namespace kalvern {
+
+/// One header of a request.
+struct TCoreCloudHeader {
+  std::string header;
+  std::string value;
+
+  bool operator==(const TCoreCloudHeader&) const = default;
+};
+using TCoreCloudHeaders = std::vector<TCoreCloudHeader>;
+
+/// The numbers by which a failed transfer is reported.
+enum THttpError : int {
+  heNone = 0,
+  heTimeout = 12002,
+  heInternal = 12004,
+  heInvalidURL = 12005,
+  heUnrecognizedScheme = 12006,
+  heNameNotResolved = 12007,
+  heCancelled = 12017,
+  heCannotConnect = 12029,
+  heConnectionAborted = 12030,
+  heConnectionReset = 12031,
+  heInsecureRedirect = 12040,
+  heClientCertificateNeeded = 12044,
+  heInvalidCertificate = 12045,
+  heInvalidAnswer = 12152,
+  heInvalidHeader = 12153,
+  heRedirectFailed = 12156,
+  heSecureChannel = 12157,
+};
+
+/// What the number means; empty for a number that is not one of the above.
+std::string HttpErrorText(int error);
+
+/// The parts of an address, as they stand in it.
+struct TURLParts {
+  explicit TURLParts(std::string_view url);
+
+  std::string_view Scheme;
+  /// With the user information and the port, where the address has them.
+  std::string_view Authority;
+  /// Path, query and fragment.
+  std::string_view Resource;
+
+  /// Scheme and authority in lower case and without a default port: equal for addresses on the same host.
+  std::string Origin() const;
+};
+
+/// Process-wide; set before the first request. In seconds.
+struct THttpTimeouts {
+  int Connect = 30;
+  /// How long a transfer may move no byte.
+  int Stall = 60;
+};
+extern THttpTimeouts HttpTimeouts;
+
+/// An HTTP/1.1 request. Host, User-Agent and Content-Length are the only headers that are added.
+struct THttpRequest {
+  std::string Verb = "GET";
+  std::string URL;
+  TCoreCloudHeaders Headers;
+  /// The body: these bytes, or what `BodyStream` holds from its position on. A stream that ends early cancels.
+  std::string_view Body;
+  TStream* BodyStream = nullptr;
+  std::string_view Agent;
+  /// For Basic authentication, when a name is given.
+  std::string_view UserName, Password;
+};
+
+/// Hears of a transfer while it runs. It may start other requests; what it throws ends the transfer and reaches the
+/// caller of HttpPerform.
+class THttpListener {
+ public:
+  /// The first `count` bytes of the body stream are on their way.
+  virtual void Sent(std::int64_t count) = 0;
+  /// The next bytes of the answer's body; `length` is the announced size of all of it, or 0.
+  virtual void Received(int status, std::int64_t length, std::string_view bytes) = 0;
+
+ protected:
+  ~THttpListener() = default;
+};
+
+struct THttpResult {
+  /// How far a failed request came.
+  enum class TStep { Open, Connect, Request, Send };
+
+  /// heNone when an answer arrived whole, whatever its status.
+  THttpError Error = heNone;
+  TStep Step = TStep::Send;
+  int Status = 0;
+  /// The status line and the header lines, each ended by CR LF, and the empty line.
+  std::string RawHeaders;
+};
+
+/// Performs the request on the calling thread, over a connection that the thread kept when it has one.
+///
+/// Only http and https addresses are opened, and certificates are always checked. Only GET, PUT and DELETE are sent
+/// again when a kept connection dies. GET follows up to 10 redirects, never from HTTPS to HTTP, and takes no
+/// credentials to another host.
+THttpResult HttpPerform(THttpRequest request, THttpListener& listener);
+
+}  // namespace kalvern

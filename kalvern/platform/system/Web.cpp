@@ -1,0 +1,7 @@
+#include "kalvern/platform/system/Web.h"
+
+namespace kalvern {
+
+std::function<void()> ProcessMessages;
+
+}  // namespace kalvern
