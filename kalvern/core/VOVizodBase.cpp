@@ -1,0 +1,98 @@
+#include "kalvern/core/VOVizodBase.h"
+
+#include "kalvern/platform/stores/IniFile.h"
+#include "kalvern/platform/system/Web.h"
+
+namespace kalvern {
+namespace {
+
+void RequireKey(const TCloudApp& app) {
+  if (app.Key().empty()) throw Exception("Missing application key");
+}
+
+}  // namespace
+
+TVOVizodBase::TVOVizodBase(TComponent* AOwner) : TComponent(AOwner), App(CreateCloudApp()) {}
+
+TCloudApp TVOVizodBase::CreateCloudApp() {
+  TCloudApp app;
+  app.CallBackPort = 80;
+  return app;
+}
+
+void TVOVizodBase::SetService(std::string_view Service, std::string_view DevURL) {
+  App.Service = Service;
+  App.DevURL = DevURL;
+}
+
+void TVOVizodBase::SetLoopbackCallback(int Port, std::string_view Path) {
+  App.CallBackURL = ("http://127.0.0.1" + (Port == 80 ? "" : ':' + std::to_string(Port))).append(Path);
+  App.CallBackPort = Port;
+}
+
+std::string TVOVizodBase::Version() const {
+  const auto byte = [number = GetVersionNr()](int place) { return std::to_string(number >> 8 * place & 255); };
+  return byte(3) + '.' + byte(2) + '.' + byte(1) + '.' + byte(0);
+}
+
+bool TVOVizodBase::Connect() {
+  RequireKey(App);
+  LoadTokens();
+  if (!TestTokens()) {
+    const auto alive = Lifetime();
+    RefreshAccess();  // which may raise events
+    if (alive.expired()) return false;
+    if (!TestTokens()) {
+      DoAuth();
+      return false;
+    }
+  }
+  DoConnected();
+  return true;
+}
+
+void TVOVizodBase::DoAuth() {
+  RequireKey(App);
+  ClearTokens();
+}
+
+void TVOVizodBase::DoReceivedAccessToken() {
+  const auto alive = Lifetime();
+  Raise(OnReceivedAccessToken);
+  if (alive.expired()) return;
+  SaveTokens();
+  DoConnected();
+}
+
+void TVOVizodBase::DoDownloadProgress(const std::string& FileName, std::int64_t Position, std::int64_t Total) {
+  ReportProgress(OnDownloadProgress, FileName, Position, Total);
+}
+
+void TVOVizodBase::DoUploadProgress(const std::string& FileName, std::int64_t Position, std::int64_t Total) {
+  ReportProgress(OnUploadProgress, FileName, Position, Total);
+}
+
+void TVOVizodBase::ReportProgress(const TProgressEvent& event, const std::string& fileName, std::int64_t position,
+                                  std::int64_t total) {
+  const bool pumps = DoProcessMessages;
+  Raise(event, fileName, position, total);
+  if (pumps && ProcessMessages) ProcessMessages();
+}
+
+std::string TVOVizodBase::ScopeParamText(std::string_view Delimiter, bool Encode) const {
+  std::string text;
+  for (const auto& scope : Scopes) text.append(text.empty() ? "" : Delimiter).append(Encode ? URLEncode(scope) : scope);
+  return text;
+}
+
+void TVOVizodBase::SetIEEmulation() {
+  TIniSection::OfRegistry(R"(\Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_BROWSER_EMULATION)")
+      .Write({{ProgramName(), "11000"}});
+}
+
+void TVOVizodBase::Notification(TComponent* AComponent, TNotification Operation) {
+  if (Operation == TNotification::Removed && AComponent == PersistTokens.DataSource) PersistTokens.DataSource = nullptr;
+  TComponent::Notification(AComponent, Operation);
+}
+
+}  // namespace kalvern

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "kalvern/core/VOVizodBaseIW.h"
+
+namespace kalvern {
+
+/// What the drives share, in terms of a drive's own item class.
+template <class TItem>
+class TTypedDrive : public TCloudStorageIW {
+ public:
+  using TItems = TDriveItems<TItem>;
+  using TCloudStorageIW::TCloudStorageIW;
+
+  /// The items at the root.
+  TItems& Drive() { return TItems::Cast(TCloudStorageIW::Drive()); }
+  std::unique_ptr<TCloudItems> CreateCloudItems() override { return std::make_unique<TItems>(this); }
+
+ protected:
+  /// `ci` when it is an item of this kind of drive, and when it is also a folder; otherwise nullptr.
+  static TItem* AsItem(TCloudItem* ci) { return dynamic_cast<TItem*>(ci); }
+  static TItem* AsFolder(TCloudItem* ci) { return ci && ci->ItemType == ciFolder ? AsItem(ci) : nullptr; }
+
+  /// Where a new item goes: among the children of `Folder`, or to the root when that is no folder.
+  TItems& ItemsOf(TCloudItem* Folder) { return AsFolder(Folder) ? TItems::Of(*Folder) : Drive(); }
+
+  /// Appends the folder `Key` to `Items`, and all below it. `Entries(key)` asks for the array of one folder's entries;
+  /// `Fill(item, entry)` reads an entry and gives the key under which it is listed if it is a folder.
+  void ListTree(const std::string& Key, TItems& Items, const auto& Entries, const auto& Fill) {
+    WalkFolders({Key, &Items}, [&](const TFolderToList& folder) {
+      std::vector<TFolderToList> below;
+      const TJSONArray entries = Entries(folder.Key);
+      for (const auto& entry : entries.Elements()) {
+        if (!entry.IsObject()) continue;
+        auto& item = TItems::Cast(*folder.Items).Add();
+        std::string key = Fill(item, entry);
+        if (item.ItemType != ciFolder) continue;
+        auto& children = TItems::Of(item);
+        if (!key.empty()) below.push_back({std::move(key), &children});
+      }
+      return below;
+    });
+  }
+};
+
+}  // namespace kalvern

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "kalvern/core/VOVizodBaseIW.h"
+
+namespace kalvern {
+
+enum class TGoogleGender { ggMale, ggFemale, ggNone };
+using enum TGoogleGender;
+
+/// What Google tells of its user, but for the gender.
+struct TGoogleUser {
+  std::string ID, FullName, FirstName, LastName, Email, Link, ImageURL, Locale;
+  bool Verified = false;
+
+  void FromJSON(const TJSONObject& jo);
+};
+
+struct TGoogleProfile : TGoogleUser {
+  TGoogleGender Gender = ggMale;
+
+  void FromJSON(const TJSONObject& jo);
+};
+
+inline constexpr TEndpoint GoogleAPI{Hosts.Google.Api};
+
+/// The identifier of a scope such as "calendar".
+std::string GoogleScope(std::string_view Name);
+
+/// The Google account of a component: its login, its refresh and what can be asked about its token.
+template <class TBase>
+class TGoogleAccount : public TBase {
+ public:
+  using TBase::TBase;
+
+  bool RefreshAccess() override { return this->RefreshTokens(Flow); }
+
+ protected:
+  /// The seconds for which the access token stays valid; 0 when Google does not say.
+  int AccessTokenLifeTime() {
+    return this->GetJSONInt(
+        this->Fetch(GoogleAPI("/oauth2/v1/tokeninfo?access_token={}", this->FToken_Access)).StrictResult(),
+        "expires_in");
+  }
+
+  /// Leaves `Profile` as it is when Google refuses.
+  void ReadUserInfo(auto& Profile) {
+    const auto user =
+        this->SendGet(GoogleAPI("/oauth2/v1/userinfo?access_token={}", Encoded(this->FToken_Access))).Result();
+    if (user) Profile.FromJSON(user);
+  }
+
+  std::string GetLocaleParam() const {
+    return this->Locale == lcDefault ? "" : std::string("&hl=").append(LanguageCode(this->Locale));
+  }
+
+  /// The two halves of the login, for DoAuth and LoginResponse. The second is true as RedeemCode is.
+  void BeginLogin() {
+    TBase::DoAuth();
+    this->Authorize(Flow, GetLocaleParam());
+  }
+  bool FinishLogin(const TStrings& QueryFields) {
+    return QueryFields.Value("error").empty() && this->RedeemCode(Flow, QueryFields);
+  }
+
+ private:
+  static constexpr TOAuth2Flow Flow{
+      .Callback = "{app}/",
+      .Consent = {&Hosts.Google.Accounts,
+                  "/o/oauth2/auth?scope={scope}&state={state}&redirect_uri={%callback}&response_type=code"
+                  "&client_id={key}&approval_prompt=force&access_type=offline{locale}"},
+      .ScopeDelimiter = "+",
+      .Exchange = {&Hosts.Google.Accounts, "/o/oauth2/token",
+                   "code={code}&client_id={%key}&client_secret={%secret}&redirect_uri={callback}"
+                   "&grant_type=authorization_code"},
+      .Refresh = {&Hosts.Google.Accounts, "/o/oauth2/token",
+                  "client_id={%key}&client_secret={%secret}&refresh_token={%refresh}&grant_type=refresh_token"},
+  };
+};
+
+}  // namespace kalvern

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "kalvern/platform/formats/Json.h"
+
+namespace kalvern {
+
+/// What a service answered. An upload that failed or was never sent has status 0.
+struct TAnswer {
+  int Status = 0;
+  std::string Body;
+  /// The status line and the header lines.
+  std::string Headers;
+
+  /// The status is 2xx.
+  bool Ok() const { return Status >= 200 && Status < 300; }
+  /// The body's JSON value, whatever the status; absent when it is not JSON.
+  TJSONValue Json() const;
+  /// The object of a successful answer. Absent for an error status, for an object with an "error" member and for a
+  /// body that is no JSON object: an error answer is not a result.
+  TJSONValue Result() const;
+  /// The same, but a successful answer that is JSON of another kind throws EInvalidCast.
+  TJSONValue StrictResult() const;
+  /// The answer without what stands before its body's first "{" and behind the last "}".
+  TAnswer CleanedUp() const;
+};
+
+}  // namespace kalvern

@@ -1,0 +1,137 @@
+#include "kalvern/core/transport/Exchange.h"
+
+#include <algorithm>
+
+#include "kalvern/core/VOVizodBase.h"
+
+namespace kalvern {
+namespace {
+
+using TFailure = TExchange::TFailure;
+using TStep = THttpResult::TStep;
+
+[[noreturn]] void Throw(const TExchange& exchange, const THttpResult& result) {
+  if (exchange.Failure == TFailure::OpenURL) {
+    throw Exception(result.Step == TStep::Open ? "Unable to initialize Wininet"
+                                               : "Cannot open URL " + MaskCredentials(exchange.Request.URL));
+  }
+  const char* send = exchange.Failure == TFailure::StreamedStep ? "HttpQueryInfo" : "HttpSendRequest";
+  const std::string steps[] = {"InternetOpen", "InternetConnect", "HttpOpenRequest", send};
+  throw Exception(steps[static_cast<int>(result.Step)] + " Error " + std::to_string(result.Error) + " Description " +
+                  HttpErrorText(result.Error));
+}
+
+}  // namespace
+
+/// Turns a growing byte count into progress events.
+class TVOVizodBase::TMeter {
+ public:
+  using TReport = void (TVOVizodBase::*)(const std::string&, std::int64_t, std::int64_t);
+
+  TMeter(TVOVizodBase& component, TReport report, const TExchange::TProgress& progress)
+      : Progress(progress),
+        FComponent(component),
+        FReport(report),
+        FPosition(progress.Start),
+        FReported(progress.Start) {}
+
+  TExchange::TProgress Progress;
+
+  std::int64_t Position() const { return FPosition; }
+
+  void MoveTo(std::int64_t position) {
+    FPosition = std::max(FPosition, position);
+    while (Progress.Block > 0 && FPosition - FReported >= Progress.Block) Report(FReported + Progress.Block);
+  }
+
+  void Finish() {
+    if (Progress.Block > 0 && FReported < FPosition) Report(FPosition);
+    if (Progress.MarksEnd) Report(FPosition);
+  }
+
+ private:
+  void Report(std::int64_t position) {
+    FReported = position;
+    (FComponent.*FReport)(Progress.Name, position, Progress.Total);
+    if (FAlive.expired()) throw Exception("The component was destroyed during its transfer");
+  }
+
+  TVOVizodBase& FComponent;
+  std::weak_ptr<const void> FAlive = FComponent.Lifetime();
+  TReport FReport;
+  std::int64_t FPosition, FReported;
+};
+
+TAnswer TVOVizodBase::Exchange(TExchange exchange) {
+  struct TListener final : THttpListener {
+    TListener(TVOVizodBase& component, const TExchange& exchange)
+        : Form(exchange),
+          Upload(component, &TVOVizodBase::DoUploadProgress, exchange.Upload),
+          Download(component, &TVOVizodBase::DoDownloadProgress, exchange.Download) {}
+
+    bool Reads(int status) const {
+      return Form.ReadStatuses.empty() || std::ranges::count(Form.ReadStatuses, status) > 0;
+    }
+
+    void Sent(std::int64_t count) override {
+      Upload.MoveTo(std::min(Form.Upload.Start + count - Form.Upload.Framing, Form.Upload.Total));
+    }
+
+    void Received(int status, std::int64_t length, std::string_view bytes) override {
+      if (!Reads(status)) return;
+      Form.Sink ? Form.Sink(bytes) : void(Body += bytes);
+      if (Form.Download.Total == 0) Download.Progress.Total = length;
+      Download.MoveTo(Download.Position() + std::ssize(bytes));
+    }
+
+    const TExchange& Form;
+    TMeter Upload, Download;
+    std::string Body;
+  };
+
+  if (!exchange.StartLine.empty()) Log(exchange.StartLine);
+  for (auto& [name, value] : exchange.Request.Headers) {
+    if (value.ends_with("\r\n")) value.resize(value.size() - 2);  // as GetOAuthHeader's does
+  }
+  const auto agent = Agent;  // a handler may change it
+  exchange.Request.Agent = agent;
+  for (auto* name : {&exchange.Upload.Name, &exchange.Download.Name}) *name = MaskCredentials(*name);
+  TListener listener(*this, exchange);
+  auto result = HttpPerform(exchange.Request, listener);
+  if (result.Error == heClientCertificateNeeded && exchange.RetriesForCertificate) {
+    result = HttpPerform(exchange.Request, listener);
+  }
+
+  if (result.Error) {
+    const bool remembers = exchange.Failure == TFailure::LastError || exchange.Failure == TFailure::StreamedStep;
+    if (remembers && result.Step == TStep::Send) FLastError = result.Error;
+    if (exchange.Failure != TFailure::LastError) Throw(exchange, result);
+    return {};
+  }
+  listener.Upload.Finish();
+  listener.Download.Finish();
+  if (Logging && !exchange.StatusTag.empty()) Log(std::string(exchange.StatusTag) + std::to_string(result.Status));
+  if (Logging && LogLevel == llDetail && !exchange.AnswerTag.empty())
+    Log(std::string(exchange.AnswerTag) + listener.Body);
+  return {result.Status, std::move(listener.Body), std::move(result.RawHeaders)};
+}
+
+std::string TVOVizodBase::HostAddress(std::string_view ServerName, std::string_view Resource, bool plain) {
+  if (FPort == 0 && !plain) FPort = 443;
+  std::string address = FHTTPS && !plain ? "https://" : "http://";
+  // A name that would reach into the path, or name a user, is no host: the request fails at its connect step.
+  if (!ServerName.empty() && ServerName.find_first_of("/?#@\\") == std::string_view::npos) {
+    address += ServerName;
+    if (!Contains(ServerName.substr(ServerName.rfind(']') + 1), ":"))
+      address += ':' + std::to_string(plain ? 80 : FPort);
+  }
+  return address.append(Resource.starts_with('/') ? "" : "/").append(Resource);
+}
+
+std::string TVOVizodBase::GenerateHeader(const TCoreCloudHeaders& Headers) {
+  std::string block;
+  for (const auto& [name, value] : Headers) block.append(name).append(": ").append(value).append("\r\n");
+  return block;
+}
+
+}  // namespace kalvern
