@@ -1,0 +1,170 @@
+#include "kalvern/storage/box/VOVizodCustomBoxNet.h"
+
+#include "kalvern/platform/classes/Finally.h"
+
+namespace kalvern::box {
+namespace {
+
+constexpr TEndpoint APIBase{Hosts.Box.Api, "/2.0/"};
+constexpr TEndpoint UploadBase{Hosts.Box.Upload, "/api/2.0/files/"};
+constexpr const char* RootID = "0";
+
+TAddress AddressOf(const TBoxNetItem& item) {
+  return APIBase("{}/{}", item.ItemType == ciFolder ? "folders" : "files", item.ID);
+}
+
+/// Box marks its error objects by their type.
+TJSONValue ResultOf(const TAnswer& answer) {
+  auto object = answer.StrictResult();
+  return object["type"].Text() == "error" ? TJSONValue() : std::move(object);
+}
+
+TBoxNetItem* LastWith(TBoxNetItems& items, auto member, std::string_view value) {
+  TBoxNetItem* last = nullptr;
+  for (auto& item : items) last = item.*member == value ? &item : last;
+  return last;
+}
+
+}  // namespace
+
+const TOAuth2Flow TIWQelCustomBoxNetDrive::Flow{
+    .Callback = "{app}/",
+    .Consent = {&Hosts.Box.Api,
+                "/oauth2/authorize?redirect_uri={%callback}&response_type=code&state={state}&client_id={key}"},
+    .Relayed = false,
+    .Exchange = {&Hosts.Box.Api, "/oauth2/token",
+                 "code={%code}&client_id={%key}&client_secret={%secret}&redirect_uri={%callback}"
+                 "&grant_type=authorization_code"},
+    .Tokens = [](const TAnswer& answer) { return answer.CleanedUp().Result(); },
+    .KeepsCode = true,
+    .Refresh = {&Hosts.Box.Web, "/api/oauth2/token",
+                "grant_type=refresh_token&refresh_token={%refresh}&client_id={%key}&client_secret={%secret}"},
+    .SpendsRefreshToken = true,
+};
+
+TIWQelCustomBoxNetDrive::TIWQelCustomBoxNetDrive(TComponent* AOwner) : TTypedDrive(AOwner) {
+  SetService("Box", Hosts.Box.DeveloperPage);
+  SetLoopbackCallback(8888);
+}
+
+bool TIWQelCustomBoxNetDrive::TestTokens() {
+  if (FToken_Access.empty()) return false;
+  const auto user = SendGet(APIBase("users/me"), {Bearer()}).Result();
+  return user && user["type"].Text() != "error";
+}
+
+bool TIWQelCustomBoxNetDrive::RefreshAccess() { return RefreshTokens(Flow); }
+
+void TIWQelCustomBoxNetDrive::GetDriveInfo() { GetFolderInfo("", &Drive()); }
+
+void TIWQelCustomBoxNetDrive::GetFolderInfo(const std::string& FolderName, TBoxNetItems* Items) {
+  if (!Items) return;
+  const auto id = FolderID(FolderName);
+  Items->Clear();
+  const auto entries = [&](const std::string& folder) -> TJSONArray {
+    return ResultOf(SendGet(APIBase("folders/{}", folder), {Bearer()}))["item_collection"]["entries"];
+  };
+  ListTree(id, *Items, entries, [](TBoxNetItem& item, const TJSONObject& entry) {
+    item.FromJSON(entry);
+    return item.ID;
+  });
+}
+
+std::string TIWQelCustomBoxNetDrive::FolderID(const std::string& FolderName) {
+  const auto path = RemoveTrailingSlash(RemoveLeadingSlash(FolderName));
+  if (path.empty()) return RootID;
+  TBoxNetItem* found = nullptr;
+  for (const auto name : Pieces(path, '/')) {
+    if (found && !found->Folder) return FolderName;
+    found = LastWith(found ? TBoxNetItems::Of(*found) : Drive(), &TBoxNetItem::FileName, name);
+    if (!found) return FolderName;
+  }
+  return found->ID;
+}
+
+TCloudItem* TIWQelCustomBoxNetDrive::CreateFolder(TCloudItem* ci, const std::string& FolderName) {
+  const auto* parent = AsFolder(ci);
+  if (ci && !parent) return nullptr;
+  const TJSONText body(R"({"name":"{}", "parent": {"id": "{}"}})", FolderName, parent ? parent->ID : RootID);
+  const auto folder = ResultOf(SendPost(APIBase("folders"), {Bearer()}, body));
+  if (!folder) return nullptr;
+  auto& item = ItemsOf(ci).Add();
+  item.FromJSON(folder);
+  item.ItemType = ciFolder;
+  TBoxNetItems::Of(item);
+  return &item;
+}
+
+bool TIWQelCustomBoxNetDrive::Delete(TCloudItem* ci) {
+  const auto* item = AsItem(ci);
+  if (!item) return false;
+  if (item->ItemType == ciFolder) return SendDelete(AddressOf(*item).Add("?recursive=true"), {Bearer()}).Status == 204;
+  return SendDelete(AddressOf(*item), {Bearer(), {"If-Match", item->ETag}}).Status == 204;
+}
+
+bool TIWQelCustomBoxNetDrive::Download(TCloudItem* ci, const std::string& TargetFile) {
+  const auto* item = AsItem(ci);
+  return item && DownloadFile(APIBase("files/{}/content", item->ID), {Bearer()}, TargetFile, item->Size);
+}
+
+TCloudItem* TIWQelCustomBoxNetDrive::Upload(TCloudItem* Folder, const std::string& FileName) {
+  if (!IsReadableFile(FileName)) return nullptr;
+  const auto placeholder = GetPath();
+  const TFinally removal(
+      [&, alive = Lifetime()] { alive.expired() ? DeleteFile(placeholder) : RemovePath(placeholder); });
+  return UploadInt(Folder, FileName, placeholder);
+}
+
+TAnswer TIWQelCustomBoxNetDrive::SendContent(const TAddress& Address, TCloudItem* Folder, const std::string& FileName,
+                                             const std::string& Content) {
+  const auto* parent = AsFolder(Folder);
+  const TJSONText attributes(R"({"name":"{}", "parent":{"id":"{}"}})", ExtractFileName(FileName),
+                             parent ? parent->ID : RootID);
+  return SendFile(Address, {Bearer()}, Content, hcPostMultiPart,
+                  TMultipart().Field("attributes", attributes.Text()).File("file", FileName))
+      .CleanedUp();
+}
+
+/// The empty placeholder either creates the file or, by the conflict, tells the id of the one that has the name.
+TCloudItem* TIWQelCustomBoxNetDrive::UploadInt(TCloudItem* Folder, const std::string& FileName,
+                                               const std::string& Placeholder) {
+  const auto answer = SendContent(UploadBase("content"), Folder, FileName, Placeholder);
+  if (const auto created = ResultOf(answer); created["entries"].At(0).IsObject()) {
+    auto& item = ItemsOf(Folder).Add();
+    item.FromJSON(created["entries"].At(0));
+    return Update(Folder, &item, FileName, item.ID);
+  }
+  const auto error = answer.Json();
+  if (error["type"].Text() != "error" || error["status"].Text() != "409") return nullptr;
+  return Update(Folder, nullptr, FileName, error["context_info"]["conflicts"]["id"].Text());
+}
+
+TCloudItem* TIWQelCustomBoxNetDrive::Update(TCloudItem* Folder, TBoxNetItem* Item, const std::string& FileName,
+                                            const std::string& FileID) {
+  if (FileID.empty()) return nullptr;
+  const auto updated = ResultOf(SendContent(UploadBase("{}/content", FileID), Folder, FileName, FileName));
+  if (!updated["entries"].At(0).IsObject()) return nullptr;
+  if (!Item) Item = LastWith(ItemsOf(Folder), &TBoxNetItem::ID, FileID);
+  if (!Item) Item = &ItemsOf(Folder).Add();
+  Item->FromJSON(updated["entries"].At(0));
+  return Item;
+}
+
+bool TBoxNetItem::LoadFileInfo(const TJSONObject* Obj) {
+  auto* drive = FindOwner<TIWQelCustomBoxNetDrive>();
+  if (!drive) return false;
+  const auto object = Obj ? *Obj : ResultOf(drive->SendGet(AddressOf(*this), {drive->Bearer()}));
+  FromJSON(object);
+  return object.IsObject();
+}
+
+std::string TBoxNetItem::GetShare() {
+  auto* drive = FindOwner<TIWQelCustomBoxNetDrive>();
+  if (!drive) return {};
+  const TJSONText body(R"({"shared_link": {"access": "open"}})");
+  const auto link = ResultOf(drive->SendPut(AddressOf(*this), {drive->Bearer()}, body))["shared_link"];
+  if (link.IsObject()) ShareView = link["url"].Text();
+  return link["download_url"].Text();
+}
+
+}  // namespace kalvern::box

@@ -1,0 +1,162 @@
+#include "kalvern/personal/gcalendar/VOVizodGCalendar.h"
+#include "tests/support/ServiceTest.h"
+
+namespace kalvern::test {
+namespace {
+
+using namespace gcalendar;
+
+const std::string Api = "https://www.googleapis.com/calendar/v3/";
+const std::string Refusal = R"({"error":{"code":401,"message":"Invalid Credentials"}})";
+const std::string Event = R"({"kind":"calendar#event","id":"e1","etag":"\"7\"","status":"tentative","colorId":"4",
+  "summary":"Lunch","description":null,"location":"Rome","sequence":2,"visibility":"private","recurringEventId":"r",
+  "created":"2014-05-01T08:00:00.000Z","recurrence":["RRULE:FREQ=WEEKLY;BYDAY=MO,TU","EXDATE:20140513"],
+  "start":{"dateTime":"2014-05-06T12:00:00-07:00"},"end":{"dateTime":"2014-05-06T13:00:00-07:00"},
+  "attendees":[{"email":"a@b.c","displayName":"Ann","responseStatus":"accepted"}],
+  "reminders":{"useDefault":false,"overrides":[{"method":"email","minutes":30},{}]}})";
+const std::string CalendarList = R"({"items":[{"id":"me@x","summary":"Mine","primary":true,"colorId":"14",
+  "backgroundColor":"#A0B1C2","defaultReminders":[{"method":"sms","minutes":5}]},{"id":"other","colorId":"24"}]})";
+const std::string Palettes = R"({"kind":"calendar#colors","calendar":{"1":{"background":"#010203"},"30":{}},
+  "event":{"2":{"foreground":"#ffffff"},"1":{}}})";
+
+class GCalendarTest : public ServiceTest<TKoxQelGCalendar> {
+ protected:
+  TGCalendarItem& ReadEvent() {
+    Service.Expect("GET " + Api + "calendars/cal/events/e1?key=KEY").Headers({BearerHeader, JSONHeader}).Reply(Event);
+    return *Component.GetItemByID("cal", "e1");
+  }
+
+  TFixedTime Summer{"Europe/Brussels", {2014, 7, 1, 12}};
+};
+
+TEST_F(GCalendarTest, SignsInFromConnectToOnConnected) {
+  Service.Otherwise({401, Refusal});
+  EXPECT_FALSE(Component.Connect());
+  EXPECT_THAT(Web.Destination(), HasSubstr("gmail.send+https%3A%2F%2Fwww.googleapis.com%2Fauth%2Fcalendar&state="));
+  Service.Expect("POST https://accounts.google.com/o/oauth2/token").Reply(R"({"access_token":"acc3ss"})");
+  Callback({"code=c0de"});
+  EXPECT_THAT(Events, ElementsAre("token", "connected", "login failed"));
+  Service.Expect("GET https://www.googleapis.com/oauth2/v1/tokeninfo?access_token=acc3ss")
+      .Reply(R"({"expires_in":59})");
+  EXPECT_EQ(Component.AccessTokenLifeTime(), 59);
+}
+
+TEST_F(GCalendarTest, ReadsCalendarsAndPalettes) {
+  Service.Expect("GET " + Api + "users/me/calendarList?key=KEY")
+      .Headers({BearerHeader, JSONHeader})
+      .Reply(CalendarList);
+  Component.GetCalendars();
+  const auto &mine = Component.Calendars[0], &other = Component.Calendars[1];
+  EXPECT_EQ(std::tie(mine.ID, mine.Primary, mine.Color, mine.BackgroundColor),
+            std::tuple("me@x", true, ccBlue, 0xC2B1A0));
+  EXPECT_EQ(mine.DefaultReminders[0].Method, rmSMS);
+  EXPECT_EQ(std::tuple(other.Color, other.ForeGroundColor, other.GetDisplayName()),
+            std::tuple(ccGray, clNone, "Calendar 1"));
+
+  Service.Expect("GET " + Api + "colors?key=KEY").Reply(Palettes);
+  Component.GetColors();
+  Service.Otherwise({401, Refusal});
+  Component.GetColors();
+  Component.GetCalendars();
+  EXPECT_EQ(Component.Calendars.Count(), 0);
+  ASSERT_EQ(Component.CalendarColors.Count(), 1);
+  EXPECT_EQ(Component.CalendarColors[0].BackgroundColor, 0x030201);
+  EXPECT_EQ(std::tie(Component.ItemColors[1].ID, Component.ItemColors[1].ForegroundColor), std::tuple(2, 0xFFFFFF));
+}
+
+TEST_F(GCalendarTest, FiltersByTheInstantsMeant) {
+  const std::string query = "/events?key=KEY&singleEvents=True&orderBy=startTime&maxResults=5";
+  const TDateTime winter(2014, 1, 10, 9), summer(2014, 7, 10, 9);
+  Service
+      .Expect("GET " + Api + "calendars/primary" + query +
+              "&timeMin=2014-01-10T10%3A00%3A00%2B02%3A00&timeMax=2014-07-10T09%3A00%3A00%2B02%3A00")
+      .Reply(R"({"items":[1,)" + Event + "]}");
+  Component.GetCalendar(winter, summer, 5);
+  ASSERT_EQ(Component.Items.Count(), 1);
+  EXPECT_EQ(Component.Items.GetItemByID("e1")->CalendarID, "primary");
+
+  Service.Expect("GET " + Api + "calendars/x" + query + "&updatedMin=2014-07-10T09%3A00%3A00%2B02%3A00")
+      .Reply(401, Refusal);
+  Component.GetCalendar("x", summer, 5);
+  EXPECT_EQ(Component.Items.Count(), 0);
+  Service.Expect("GET " + Api + "calendars/" + TrickyEncoded + query);
+  Component.GetCalendar(Tricky, winter, {}, 5);
+}
+
+TEST_F(GCalendarTest, WritesBackWhatItReadAndOnlyWhatChanged) {
+  auto& event = ReadEvent();
+  EXPECT_EQ(std::tie(event.Status, event.Color, event.ETag, event.RecurringID),
+            std::tuple(stTentative, icRed, "\"7\"", "r"));
+  EXPECT_EQ(std::tie(event.StartTime, event.Created), std::tuple(TDateTime(2014, 5, 6, 12), TDateTime(2014, 5, 1, 8)));
+  EXPECT_EQ(event.Recurrence, "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,EXDATE:20140513");
+  EXPECT_EQ(event.Attendees[0].Status, rsAccepted);
+
+  event.Summary = Tricky;
+  event.EndTime = {2014, 5, 6, 23};
+  Service.Expect("PUT " + Api + "calendars/cal/events/e1?key=KEY")
+      .Headers({BearerHeader, JSONHeader})
+      .Body("{\r\n    \"summary\": \"" + TrickyInJSON +
+            "\",\r\n"
+            "    \"description\": \"\",\r\n"
+            "    \"id\": \"e1\",\r\n"
+            "    \"start\": { \"dateTime\": \"2014-05-06T12:00:00-07:00\" },\r\n"
+            "    \"end\": { \"dateTime\": \"2014-05-06T23:00:00+02:00\" },\r\n"
+            "    \"location\": \"Rome\", \r\n"
+            "    \"sequence\": \"3\", \r\n"
+            "    \"visibility\": \"private\" \r\n"
+            ",    \"colorId\": \"4\"\r\n"
+            "    ,\"recurrence\": [\"RRULE:FREQ=WEEKLY;BYDAY=MO,TU\",\"EXDATE:20140513\"]\r\n"
+            R"(, "attendees": [{"email":"a@b.c","displayName":"Ann"}], "reminders": {"useDefault": false)"
+            "\r\n"
+            R"(,"overrides": [{"method":"email","minutes":"30"},{"method":"popup","minutes":"10"}]})"
+            "\r\n}");
+  Component.Update(event);
+
+  Service.Expect("DELETE " + Api + "calendars/cal/events/e1?key=KEY&access_token=acc3ss").Headers({BearerHeader});
+  Component.Delete(event);
+}
+
+TEST_F(GCalendarTest, AddsAnEventAndKeepsItWhenRefused) {
+  auto& event = Component.Items.Add();
+  event.IsAllDay = true;
+  event.TimeZone = "Europe/Rome";
+  event.Reminders.Add();
+  Service.Expect("POST " + Api + "calendars/primary/events?key=KEY")
+      .Body(R"(<*>"summary": "Item 0"<*>"start": { "date": "2014-07-01" }<*>"sequence": "0"<*>"public" )"
+            "\r\n, \"reminders\": {\"useDefault\": true\r\n}\r\n}")
+      .Reply(401, Refusal);
+  Component.Add(event);
+  EXPECT_EQ(std::tie(event.Summary, event.Sequence), std::tuple("Item 0", -1));
+
+  event.IsAllDay = false;
+  Service.Expect("POST <*>")
+      .Body(R"(<*>{ "dateTime": "2014-07-01T00:00:00+02:00", "timeZone": "Europe/Rome" }<*>)")
+      .Reply(Event);
+  Component.Add(event);
+  EXPECT_EQ(event.ID, "e1");
+  Service.Expect("GET <*>").Reply(404, Refusal);
+  EXPECT_EQ(Component.GetItemByID("cal", "gone"), nullptr);
+}
+
+TEST_F(GCalendarTest, AssignsAllButWhatTheServiceDecides) {
+  auto& copy = Component.Items.Add();
+  Component.Items.SetItem(0, ReadEvent());
+  EXPECT_EQ(std::tie(copy.ID, copy.ETag, copy.Sequence, copy.Status), std::tuple("e1", "", -1, stConfirmed));
+  EXPECT_EQ(copy.Attendees[0].FindOwner<TGCalendarItem>(), &copy);
+  EXPECT_THAT(copy.ToJSON().Text(), HasSubstr("12:00:00-07:00"));
+}
+
+TEST_F(GCalendarTest, SurvivesHostileAnswers) {
+  SweepHostileAnswers(CalendarList, [&] { Component.GetCalendars(); });
+  SweepHostileAnswers(Palettes, [&] { Component.GetColors(); });
+  SweepHostileAnswers(R"({"items":[{}],"expires_in":1})", [&] {
+    Component.GetCalendar("x");
+    Component.AccessTokenLifeTime();
+  });
+  SweepHostileAnswers(Event, [&] {
+    if (auto* event = Component.GetItemByID("cal", "e1")) Component.Add(*event);
+  });
+}
+
+}  // namespace
+}  // namespace kalvern::test

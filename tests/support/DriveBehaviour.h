@@ -1,0 +1,107 @@
+#pragma once
+
+#include "tests/support/ServiceTest.h"
+
+namespace kalvern::test {
+
+/// The tree below `items` as "Docs/[inner.txt:5] top.txt:3".
+inline std::string Tree(const TCloudItems& items) {
+  TLines texts;
+  for (const auto& item : items) {
+    EXPECT_EQ(item.ParentFolder(), items.Folder());
+    const auto below = item.Folder ? Tree(*item.Folder) : "";
+    texts.push_back(item.FileName + (item.ItemType == ciFolder ? "/[" + below + ']' : ':' + std::to_string(item.Size)));
+  }
+  return Join(texts, " ");
+}
+
+/// What every drive does alike. A drive joins with INSTANTIATE_TYPED_TEST_SUITE_P(Box, DriveBehaviour, TBoxScript).
+///
+/// `TScript` names the drive's class as TDrive and an error answer as Refusal, and scripts the exact requests of:
+/// - List(service), for the tree "Docs/[inner.txt:5] top.txt:3";
+/// - CreateFolder(service), of "New" in Docs;
+/// - Upload(service), of "up.txt" with the content "hello" into Docs;
+/// - Delete(service), of top.txt;
+/// - Download(service), of top.txt, which gives the expectation that the suite answers.
+template <class TScript>
+class DriveBehaviour : public ServiceTest<typename TScript::TDrive> {
+ protected:
+  DriveBehaviour() {
+    TScript::List(this->Service);
+    Storage.GetDriveInfo();
+  }
+
+  TCloudItem* Docs() { return &Storage.Drive()[0]; }
+  TCloudItem* Top() { return &Storage.Drive()[1]; }
+
+  TVOVizodStorage& Storage = this->Component;
+  const std::string Listed = "Docs/[inner.txt:5] top.txt:3";
+};
+
+TYPED_TEST_SUITE_P(DriveBehaviour);
+
+TYPED_TEST_P(DriveBehaviour, ListsTheTreeAnewEachTime) {
+  EXPECT_EQ(Tree(this->Storage.Drive()), this->Listed);
+  EXPECT_EQ(this->Top()->CloudStorage(), &this->Storage);
+  this->Service.Otherwise({401, TypeParam::Refusal});
+  Thrown([&] { this->Storage.GetDriveInfo(); });
+  EXPECT_EQ(Tree(this->Storage.Drive()), "");
+}
+
+TYPED_TEST_P(DriveBehaviour, PutsNewItemsIntoTheTree) {
+  TypeParam::CreateFolder(this->Service);
+  const auto* folder = this->Storage.CreateFolder(this->Docs(), "New");
+  TypeParam::Upload(this->Service);
+  const auto* file = this->Storage.Upload(this->Docs(), this->Folder.Write("up.txt", "hello"));
+  ASSERT_EQ(Tree(this->Storage.Drive()), "Docs/[inner.txt:5 New/[] up.txt:5] top.txt:3");
+  EXPECT_EQ(folder, &(*this->Docs()->Folder)[1]);
+  EXPECT_EQ(file, &(*this->Docs()->Folder)[2]);
+}
+
+TYPED_TEST_P(DriveBehaviour, DeletesAtTheServiceOnly) {
+  TypeParam::Delete(this->Service);
+  EXPECT_TRUE(this->Storage.Delete(this->Top()));
+  EXPECT_EQ(Tree(this->Storage.Drive()), this->Listed);
+}
+
+TYPED_TEST_P(DriveBehaviour, ReplacesTheTargetOnlyByAWholeDownload) {
+  const auto target = this->Folder.Write("target", "old");
+  TypeParam::Download(this->Service).Reply(404, TypeParam::Refusal);
+  EXPECT_FALSE(this->Storage.Download(this->Top(), target));
+  TypeParam::Download(this->Service).Reply("ab").End(CutInBody);
+  EXPECT_THAT(Thrown([&] { this->Storage.Download(this->Top(), target); }), HasSubstr("Cannot open URL"));
+  EXPECT_EQ(this->Folder.Read("target"), "old");
+
+  for (const auto& content : {std::string("a\0c", 3), std::string()}) {
+    TypeParam::Download(this->Service).Reply(content);
+    EXPECT_TRUE(this->Storage.Download(this->Top(), target));
+    EXPECT_EQ(this->Folder.Read("target"), content);
+  }
+  EXPECT_THAT(this->Folder.Names(), ElementsAre("target"));
+}
+
+TYPED_TEST_P(DriveBehaviour, TakesNoRefusalForAResult) {
+  const auto file = this->Folder.Write("up.txt", "hello");
+  for (const int status : {400, 401, 500}) {
+    this->Service.Otherwise({status, TypeParam::Refusal});
+    // Some drives throw where others give nothing.
+    Thrown([&] { EXPECT_EQ(this->Storage.CreateFolder(this->Docs(), "New"), nullptr); });
+    Thrown([&] { EXPECT_EQ(this->Storage.Upload(this->Docs(), file), nullptr); });
+    EXPECT_FALSE(this->Storage.Delete(this->Top()));
+    EXPECT_FALSE(this->Storage.TestTokens());
+  }
+  EXPECT_EQ(Tree(this->Storage.Drive()), this->Listed);
+}
+
+TYPED_TEST_P(DriveBehaviour, SendsNothingForWhatIsNotThere) {
+  Thrown([&] { EXPECT_EQ(this->Storage.Upload(this->Docs(), this->Folder.Path("missing")), nullptr); });
+  EXPECT_FALSE(this->Storage.Delete(nullptr));
+  EXPECT_FALSE(this->Storage.Download(nullptr, this->Folder.Path("target")));
+  EXPECT_THAT(this->Folder.Names(), IsEmpty());
+}
+
+REGISTER_TYPED_TEST_SUITE_P(DriveBehaviour, ListsTheTreeAnewEachTime, PutsNewItemsIntoTheTree, DeletesAtTheServiceOnly,
+                            ReplacesTheTargetOnlyByAWholeDownload, TakesNoRefusalForAResult,
+                            SendsNothingForWhatIsNotThere);
+
+}  // namespace kalvern::test

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kalvern::test {
+
+using TLines = std::vector<std::string>;
+
+/// A request, byte for byte as it arrived.
+struct TRequest {
+  std::string Verb;
+  /// With the host that was meant: "https://api.box.com/2.0/users/me".
+  std::string URL;
+  /// With the loopback host and its port, as a signature covers it.
+  std::string ActualURL;
+  /// Every "Name: value" line, in order.
+  TLines Headers;
+  std::string Body;
+
+  /// The value of the first header of that name, or the empty text.
+  std::string Header(std::string_view name) const;
+  /// All but Host, User-Agent and Content-Length.
+  TLines OwnHeaders() const;
+};
+
+struct TReply {
+  enum class TEnd { Whole, CutBeforeAnswer, CutInBody, Stall, ClosedWithoutLength };
+
+  int Status = 200;
+  std::string Body = {};
+  TLines Headers = {};
+  TEnd End = TEnd::Whole;
+};
+
+/// Whether `text` equals `pattern`, in which "<*>" stands for any run of characters.
+bool Matches(std::string_view text, std::string_view pattern);
+
+/// A request that must arrive, and its answer. Headers and body are only compared when they are given. All three are
+/// patterns for Matches.
+class TExpectation {
+ public:
+  /// Exactly these, in this order, beside Host, User-Agent and Content-Length.
+  TExpectation& Headers(TLines lines);
+  TExpectation& Body(std::string body);
+
+  TExpectation& Reply(std::string body) { return Reply(200, std::move(body)); }
+  TExpectation& Reply(int status, std::string body = {}, TLines headers = {});
+  TExpectation& Redirect(const std::string& location) { return Reply(302, "moved", {"Location: " + location}); }
+  TExpectation& End(TReply::TEnd end);
+
+ private:
+  friend class TLoopbackService;
+
+  std::string FLine;
+  std::optional<TLines> FHeaders;
+  std::optional<std::string> FBody;
+  TReply FReply;
+};
+
+/// A real HTTPS service on loopback that stands in for every host of the library and answers from a script. It also
+/// speaks plain HTTP on the same port.
+class TLoopbackService {
+ public:
+  /// The first call starts the service, makes the library trust it and points all host settings at it.
+  static TLoopbackService& Instance();
+  ~TLoopbackService();
+
+  /// Appends to the script: Expect("GET https://api.box.com/2.0/users/me").Reply("{}"). Requests must come in order.
+  TExpectation& Expect(std::string line);
+  /// Answers whatever comes when the script is used up; without it such a request fails the test.
+  void Otherwise(std::function<TReply(const TRequest&)> answer);
+  void Otherwise(const TReply& reply);
+  /// Fails the test unless the script is used up.
+  void Verify();
+  /// Forgets the script and the requests.
+  void Reset();
+
+  std::vector<TRequest> Requests() const;
+  /// How many connections were accepted so far.
+  int Connections() const;
+  /// Makes new connections demand a client certificate.
+  void DemandClientCertificate(bool demand);
+
+  /// The address on loopback that stands for `url`, whose host is one of the library's or lies below ".example".
+  std::string Local(std::string_view url) const;
+  /// `text` with every such address turned back.
+  std::string Public(std::string_view text) const;
+
+ private:
+  class TServer;
+
+  TLoopbackService();
+  TReply Answer(const TRequest& request);
+
+  struct TState;
+  std::unique_ptr<TState> FState;
+  std::unique_ptr<TServer> FServer;
+};
+
+}  // namespace kalvern::test

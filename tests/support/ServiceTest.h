@@ -1,0 +1,114 @@
+#pragma once
+
+#include "kalvern/core/VOVizodBaseIW.h"
+#include "tests/support/LoopbackService.h"
+#include "tests/support/Scratch.h"
+
+namespace kalvern::test {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using enum TReply::TEnd;
+
+/// A text with all that could break out of its place, and how it must arrive there.
+inline const std::string Tricky = "a\"b'&c/d%e+\r\nä<";
+inline const std::string TrickyEncoded = "a%22b%27%26c%2Fd%25e%2B%0D%0A%C3%A4%3C";
+inline const std::string TrickyInPath = "a%22b'&c%2Fd%25e+%0D%0A%C3%A4%3C";
+inline const std::string TrickyInQuery = "a%22b'%26c/d%25e%2B%0D%0A%C3%A4%3C";
+inline const std::string TrickyInForm = "a\"b'%26c/d%25e%2B%0D%0Aä<";
+inline const std::string TrickyInJSON = R"(a\"b'&c/d%e+\r\nä<)";
+
+inline const std::string BearerHeader = "Authorization: Bearer acc3ss";
+inline const std::string JSONHeader = "Content-Type: application/json";
+inline const std::string FormHeader = "Content-Type: application/x-www-form-urlencoded";
+inline const std::string MultipartHeader = "Content-Type: multipart/form-data; boundary=AaB03x";
+
+/// Stands for the user's browser; the application's address is "https://app.test".
+struct TFakeWebApplication : TIWApplication {
+  std::string GetApplicationURL() const override { return URL; }
+  void GoToURL(const std::string& address, bool /*SameWindow*/, bool /*KeepSession*/) override { SentTo = address; }
+
+  /// Where the browser was sent, with the hosts that were meant. An address that went by way of the relay page, which
+  /// must accept it, is given as "relay " and the address.
+  std::string Destination() const;
+
+  std::string URL = "https://app.test";
+  std::string SentTo;
+};
+
+/// A component with its tokens in plain sight.
+template <class TComponentClass>
+struct TExposed : TComponentClass {
+  using TComponentClass::FToken_Access, TComponentClass::FToken_Access_Secret, TComponentClass::FToken_Auth,
+      TComponentClass::FToken_Auth_Secret, TComponentClass::FToken_Refresh;
+  using TComponentClass::TComponentClass;
+};
+
+/// A test that talks to the loopback service. It fails when the script is not used up, and when a secret shows in the
+/// log or in a progress event of a watched component. Secrets are the texts that hold "s3cret", "acc3ss", "r3fresh" or
+/// "c0de".
+class LoopbackTest : public testing::Test {
+ protected:
+  LoopbackTest();
+  ~LoopbackTest() override;
+
+  /// Gives the component the key "KEY", the secret "s3cret", an empty token store and a detailed log, and writes its
+  /// events into Events as "token", "connected" and "denied".
+  void Watch(TVOVizodBase& component);
+  /// A handler that writes `name` into Events.
+  TNotifyEvent Note(const std::string& name);
+  /// What the store holds now for an entry such as "ACCESS_TOKEN".
+  std::string Stored(const std::string& entry) const;
+  /// The log's lines without their time stamps, with the hosts that were meant.
+  TLines LogLines() const;
+
+  /// Runs `operation` against answers that no sound service gives: broken bodies, error statuses, cut connections and
+  /// `sample`, a good answer, with each of its values in turn replaced by ones of other kinds. Each run must come to an
+  /// end, and may throw nothing but an Exception that shows no secret. Every request of a run gets the same answer.
+  void SweepHostileAnswers(const std::string& sample, const std::function<void()>& operation);
+
+  /// Has oauthlib check the OAuth 1.0a signature of every request so far, each with the secret of its token: the
+  /// request token's "r3quest-s3cret", the access token's "acc3ss-s3cret", or none. `signsParts` says that the plain
+  /// fields of a multipart body are signed.
+  void ExpectValidSignatures(bool signsParts = false);
+
+  TLoopbackService& Service = TLoopbackService::Instance();
+  TScratchFolder Folder;
+  TLines Events;
+
+ private:
+  TScratchFolder FPrivateFolder;
+};
+
+/// A test of one service's component, which is watched, bound to a web application, and signed in with the tokens
+/// "acc3ss", "acc3ss-s3cret" and "r3fresh". They are not in the store, so Connect begins a login.
+template <class TComponentClass>
+class ServiceTest : public LoopbackTest {
+ protected:
+  ServiceTest() {
+    Watch(Component);
+    Component.SetServerController(&Controller);
+    if constexpr (requires { Component.WebApplication; }) Component.WebApplication = &Web;
+    if constexpr (requires { Component.OnLoginOK; }) {
+      Component.OnLoginOK = Note("login ok");
+      Component.OnLoginFailed = Note("login failed");
+    }
+    Component.FToken_Access = "acc3ss";
+    Component.FToken_Access_Secret = "acc3ss-s3cret";
+    Component.FToken_Refresh = "r3fresh";
+  }
+
+  std::string RoutingKey() { return Controller.Clients[0].ID; }
+  /// The browser comes back with these fields and the routing key.
+  void Callback(TStringList fields, const std::string& keyField = "state") {
+    fields.Add(keyField + '=' + RoutingKey());
+    Controller.ProcessRequest(fields);
+  }
+
+  TKoxCloudServerController Controller;
+  TFakeWebApplication Web;
+  TExposed<TComponentClass> Component;
+};
+
+}  // namespace kalvern::test
