@@ -1,0 +1,161 @@
+#include <filesystem>
+#include <locale>
+
+#include "tests/support/ServiceTest.h"
+
+namespace kalvern::test {
+namespace {
+
+using B = TVOVizodBase;
+
+void ExpectTexts(std::initializer_list<std::pair<std::string, std::string>> cases) {
+  for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
+}
+
+TEST(Texts, EachEncoderKeepsItsOwnCharacters) {
+  ExpectTexts({
+      {B::URLEncode("a b~c/dä"), "a%20b%7Ec%2Fd%C3%A4"},
+      {B::URLEncodeSlash("a b~c/d"), "a%20b%7Ec/d"},
+      {B::URLEncodeTilde("a b~c/ä€ā😀"), "a%20b~c%2F%E4%20AC%101%D83D%DE00"},
+      {B::HTTPEncode({"a b*c~@+\0x", 10}), "a+b*c%7E@%2B"},
+      {B::SpaceEncode("my file&"), "my%20file&"},
+      {B::FormatRFC2822("a+b/"), "a-b_"},
+      {B::URLDecode("a%2Fb%2fc+%C3%A4%zz!%4"), "a/b/c+ä!4"},
+      {B::URLDecode("a%00b"), "a"},
+      {Encode64("Ma"), "TWE="},
+      {Decode64("TWFuTWE=TWFu"), "ManMa"},
+  });
+}
+
+TEST(Texts, AreTakenApart) {
+  TStringList pieces;
+  Split(',', "a,,b,", pieces);
+  EXPECT_EQ(pieces, (TStringList{"a", "", "b", ""}));
+  EXPECT_EQ(std::tuple(B::StrToIntT("12x"), B::StrToIntT("3000000000"), B::StrToInt64T("18446744073709551615")),
+            std::tuple(0, 0, UINT64_MAX));
+  ExpectTexts({
+      {B::ExtractServer("https://me:pw@host:8443/x/@y"), "host:8443"},
+      {B::RemoveServer("https://me:pw@host:8443/x/@y"), "/x/@y"},
+      {B::ExtractServer("host/a@b/c"), "host"},
+      {B::AddSlash("") + B::AddSlash("a/") + B::AddSlash("b") + B::RemoveTrailingSlash("c//"), "a/b/c/"},
+      {B::HTMLStrip("a<br>b<i>c</i><Hr>1<2"), "a\r\nbc\r\n1<2"},
+      {B::GetMimeType("dir.pdf/Sea.JPG") + ' ' + B::GetMimeType("dir.pdf/none"), "image/jpeg application/octet-stream"},
+  });
+}
+
+TEST(JsonHelpers, NeverFailOnAMissingMember) {
+  const auto object = TJSONValue::Parse(R"({"text":"5","big":5000000000,"half":2.5,"none":null,"yes":true})");
+  ExpectTexts({
+      {B::GetJSONProp(object, "none") + B::GetJSONProp(object, "yes") + B::GetJSONProp(object, "absent"), "nulltrue"},
+      {B::GetJSONProp(R"({"a":"Zoë"})", "a") + B::GetJSONProp("<html>", "a"), "Zo?"},
+      {B::CleanUpJSON("ab{\"x\":{}}cd"), "{\"x\":{}}"},
+      {B::FixupJSON("{\r\n\t\"a\": 1}"), "{\"a\": 1}"},
+      {B::JSONEscape("\\\"\t\n\r\x01/ä"), R"(\\\"\t\n\r\u0001/ä)"},
+  });
+  EXPECT_EQ(std::tuple(B::GetJSONInt(object, "text"), B::GetJSONInt(object, "half"), B::GetJSONInt64(object, "big"),
+                       B::GetJSONDouble(object, "half")),
+            std::tuple(0, 2, 5000000000, 2.5));
+  EXPECT_THROW(B::GetJSONInt(object, "big"), EConvertError);
+  EXPECT_THROW(GetObjectItem(object, 5), EListError);
+}
+
+TEST(JsonHelpers, WriteAPointInEveryLocale) {
+  struct TCommas : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+  };
+  const auto before = std::locale::global({std::locale::classic(), new TCommas});
+  ExpectTexts({{B::JSONToStrNum("1,2.5"), "1.2,5"},
+               {B::StrNumToJSON("1.2,5"), "1,2.5"},
+               {B::FloatToJSON(12.5), "12.5"},
+               {B::FloatToJSON(0.1 + 0.2), "0.3"}});
+  std::locale::global(before);
+}
+
+TEST(Dates, AreReadAndWrittenByPosition) {
+  const TDateTime time(2014, 3, 5, 7, 8, 9);
+  ExpectTexts({{B::DateTimeToIso(time), "20140305T070809"},
+               {B::DateTimeToIsoDelimited(time), "2014-03-05T07:08:09.000Z"},
+               {B::DateToWL(time), "2014-03-05T00:00:00Z"}});
+  EXPECT_EQ(B::IsoToDateTime("2014-03-05T07:08:09.123+02:00"), time);
+  EXPECT_EQ(B::IsoToDateTime(""), TDateTime(1, 1, 1));
+  EXPECT_EQ(B::LongDateStrToDateTime("Wed Mar 05 07:08:09 +0000 2014"), time);
+  EXPECT_EQ(B::MSecToTime(86'400'000).Days(), 25570);
+  EXPECT_EQ(TDateTime::FromDays(time.Days()), time);
+  EXPECT_THROW(B::IsoToDateTime("2014-02-30T10:00:00"), EConvertError);
+  EXPECT_THROW(B::EpochToTime("9223372036854775807"), EConvertError);
+}
+
+TEST(Dates, NameTheInstantMeantInEveryZone) {
+  const TDateTime january(2014, 1, 15, 12), july(2014, 7, 15, 12);
+  const struct {
+    const char* Zone;
+    TDateTime Now, Local;
+    const char* Written;
+  } cases[] = {
+      {"Asia/Kolkata", july, january, "2014-01-15T12:00:00+05:30"},
+      {"America/St_Johns", january, january, "2014-01-15T12:00:00-03:30"},
+      {"Europe/Brussels", july, january, "2014-01-15T13:00:00+02:00"},
+      {"Europe/Brussels", january, {2014, 3, 30, 1, 30}, "2014-03-30T01:30:00+01:00"},  // just before the shift
+      {"Europe/Brussels", january, {2014, 3, 30, 3, 30}, "2014-03-30T02:30:00+01:00"},
+      {"Australia/Lord_Howe", july, january, "2014-01-15T11:30:00+10:30"},  // shifts by half an hour
+  };
+  for (const auto& [zone, now, local, written] : cases) {
+    const TFixedTime fixed(zone, now);
+    EXPECT_EQ(B::DateTimeToWL(B::DateTimeToDaylightSavings(local)), written);
+  }
+  const TFixedTime fixed("Europe/Brussels", july);
+  EXPECT_EQ(B::GenerateTimeStamp(), "1405425600");
+  EXPECT_EQ(B::DateTimeToMSec({1970, 1, 1, 1, 0, 1}), "1");
+  EXPECT_EQ(B::IsoToDateTime("2014-01-15T12:00:00Z", false), TDateTime(2014, 1, 15, 13));
+}
+
+TEST(WireText, EscapesEachValueForItsPlace) {
+  ExpectTexts({
+      {TAddress("/{}/{}?q={}&e={}", Tricky, "..", Tricky, Encoded("a/~")).Text(),
+       '/' + TrickyInPath + "/%2E%2E?q=" + TrickyInQuery + "&e=a%2F%7E"},
+      {TAddress("{}/{}?t={}&n={}{}", Path("/a b/../c?"), EncodedPath("~/x"), AsSent("EC%2d1&x"), 1e20, true).Text(),
+       "/a%20b/%2E%2E/c%3F/%7E/x?t=EC%2d1%26x&n=1e%2B20true"},
+      {TAddress("/?back={}", TAddress("https://a/?b=1&c")).Text(), "/?back=https://a/?b=1%26c"},
+      {TForm("a={}&b={}", Tricky, "John Doe").Text(), "a=" + TrickyInForm + "&b=John Doe"},
+      {TJSONText(R"({"a":"{}","b":{}})", Tricky, TJSONText(R"(["{}"])", "{}")).Text(),
+       R"({"a":")" + TrickyInJSON + R"(","b":["{}"]})"},
+      {TXMLText("<a b='{}' c=\"{}\">{}{}</a>", "'\"\n", "'\"", "<'&\r\n\x01%", Encoded("5%")).Text(),
+       "<a b='&#39;\"&#10;' c=\"'&#34;\">&lt;'&amp;&#13;\n%5&#37;</a>"},
+      {TXMLText("<![CDATA[{}]]>", "<b>]]>").Text(), "<![CDATA[<b>]]]]><![CDATA[>]]>"},
+      {TMultipart().File("f", "dir/a\"\r\nä\\", "").Text(),
+       "Content-Disposition: form-data; name=\"f\"; filename=\"a%22%0D%0Aä\\\\\"\r\n\r\n"},
+  });
+}
+
+TEST(Masking, HidesValuesAndNothingElse) {
+  ExpectTexts({
+      {MaskCredentials("GET: /a?access_token=T&alt=json&key=K monkey=1&country-code=us"),
+       "GET: /a?access_token=***&alt=json&key=*** monkey=1&country-code=us"},
+      {MaskCredentials("RESULT:oauth_token=T&oauth_token_secret=S\r\ncode=C"),
+       "RESULT:oauth_token=***&oauth_token_secret=***\r\ncode=***"},
+      {MaskCredentials(R"({"refresh_token" : "a\"b","code":"kept","token":5,"id_token":"cut)"),
+       R"({"refresh_token" : "***","code":"kept","token":5,"id_token":"***)"},
+      {MaskCredentials(R"({"next":"h?x=1\u0026access_token=T"} <a href="?x&amp;auth=T">)"),
+       R"({"next":"h?x=1\u0026access_token=***"} <a href="?x&amp;auth=***">)"},
+  });
+}
+
+TEST(Log, WritesStampedLinesForTheOwnerOnly) {
+  const TScratchFolder folder;
+  const TFixedTime fixed("Europe/Brussels", {2015, 1, 31, 8, 45, 12});
+  folder.Write("user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + folder.Path() + "\"\n");
+  setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
+  TVOVizodBase component;
+  component.Log("off");
+  component.Logging = true;
+  TMemoryStream stream("?secret=1");
+  component.Log("tag:", stream);
+  EXPECT_EQ(folder.Read("TVOVizodBase.LOG"), "20150131T094512:tag:?secret=***\r\n");
+  EXPECT_EQ(std::filesystem::status(folder.Path("TVOVizodBase.LOG")).permissions(), std::filesystem::perms(0600));
+  component.SetLogFileName(folder.Path("no/such/folder"));
+  EXPECT_NO_THROW(component.Log("dropped"));
+}
+
+}  // namespace
+}  // namespace kalvern::test

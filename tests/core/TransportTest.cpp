@@ -1,0 +1,344 @@
+#include <filesystem>
+#include <thread>
+
+#include "tests/support/ServiceTest.h"
+
+namespace kalvern::test {
+namespace {
+
+using TPositions = std::vector<std::int64_t>;
+
+class Transport : public ServiceTest<TCloudBaseIW> {
+ protected:
+  Transport() {
+    Component.OnUploadProgress =
+        Component.OnDownloadProgress = [this](auto*, const std::string& name, auto position, auto total) {
+          Positions.push_back(position);
+          Name = Service.Public(name);
+          Total = total;
+        };
+  }
+
+  std::string Post() {
+    return Thrown([&] { Component.HttpsPost(Host, "/r", {}, "", Response); });
+  }
+
+  const std::string URL = Service.Local("https://a.example/r");
+  const std::string Host = TTextHelpers::ExtractServer(URL);
+  const std::string Line = " https://a.example/r";
+  std::string Response, Name;
+  TPositions Positions;
+  std::int64_t Total = -1;
+};
+
+TEST_F(Transport, EachHostRequestHasItsVerbStatusesAndLogLines) {
+  const TCoreCloudHeaders headers = {{"B", "2"}, {"A", ""}, {"Content-Length", "999"}};
+  TMemoryStream stream("body");
+  const struct {
+    std::function<int()> Send;
+    std::string Request, Read;
+    TLines Log;
+  } forms[] = {
+      {[&] { return Component.HttpsPatch(Host, "/r", headers, "body", Response); },
+       "PATCH" + Line,
+       "401",
+       {"HTTPS Patch: a.example/r", "HTTPS Patch RES:401", "HTTPS Patch RESULT:401"}},
+      {[&] { return Component.HttpsPost(Host, "/r", headers, "body", Response, hcPatch); },
+       "PATCH" + Line,
+       "401402",
+       {"HTTPS POST: a.example/r", "HTTPS POST RES:401", "HTTPS POST RESULT:401"}},
+      {[&] { return Component.HttpsPost("name", Host, "/r", headers, stream, Response); },
+       "POST" + Line,
+       "401",
+       {"HTTPS POST: a.example/r", "HTTPS POST RES:401", "HTTPS POST RESULT:401"}},
+      {[&] { return Component.HttpsPut(Host, "/r", headers, "body", Response); },
+       "PUT" + Line,
+       "401",
+       {"HTTPS PUT RES:401", "HTTPS PUT RESULT:401"}},
+      {[&] { return Component.HttpsUpdate(Host, "/r", headers, "body", Response); },
+       "PUT" + Line,
+       "401402500",
+       {"HTTPS POST: a.example/r", "HTTPS POST RES:401", "HTTPS POST RESULT:401"}},
+      {[&] { return Component.HttpsDelete(Host, "/r", headers, "body", Response); },
+       "DELETE" + Line,
+       "401402500",
+       {"HTTPS DELETE: a.example/r", "HTTPS DELETE RES:401", "HTTPS DELETE RESULT:401"}},
+      {[&] { return Component.HttpPost(Host, "/r", headers, "body", Response); },
+       "POST http://a.example/r",
+       "401402500",
+       {"HTTP POST: a.example/r", "HTTP POST RES:401", "HTTPS POST RESULT:401"}},
+  };
+  for (const auto& form : forms) {
+    std::string read;
+    for (const int status : {402, 500, 401}) {
+      Service.Expect(form.Request).Headers({"B: 2", "A:"}).Body("body").Reply(status, std::to_string(status));
+      EXPECT_EQ(form.Send(), status);
+      read = status == 401 ? Response + read : read + Response;
+    }
+    EXPECT_EQ(read, form.Read) << form.Request;
+    const auto log = LogLines();
+    EXPECT_EQ(TLines(log.end() - std::ssize(form.Log), log.end()), form.Log);
+  }
+  EXPECT_THAT(Service.Requests()[0].Headers,
+              ElementsAre("Host: " + Host, "User-Agent: " + Component.Agent, "B: 2", "A:", "Content-Length: 4"));
+}
+
+TEST_F(Transport, CarriesNothingFromOneRequestToTheNext) {
+  Service.Expect("POST" + Line)
+      .Headers({"Authorization: Basic dXNlcjpwdw=="})
+      .Reply(200, std::string("a\0b", 3), {"Set-Cookie: id=1"});
+  Component.HttpsPost(Host, "/r", "user", "pw", {}, "", Response);
+  EXPECT_EQ(Response, std::string("a\0b", 3));
+  const int connections = Service.Connections();
+  Service.Expect("DELETE" + Line).Headers({});
+  Service.Expect("GET" + Line).Headers({});
+  TVOVizodBase other;
+  other.HttpsDelete(Host, "/r", {}, Response);
+  other.HttpsGet(URL);
+  EXPECT_EQ(Service.Connections(), connections);
+  EXPECT_EQ(Service.Requests()[0].Header("Content-Length") + Service.Requests()[1].Header("Content-Length"), "0");
+}
+
+TEST_F(Transport, StreamsFromThePositionAndGivesTheAnswersHeaders) {
+  TMemoryStream stream("skip" + std::string(3000, 'x'));
+  stream.Position = 4;
+  TCoreCloudHeaders headers;
+  Service.Expect("REPORT" + Line).Headers({}).Body(std::string(3000, 'x')).Reply(200, "", {"Content-Type: text/plain"});
+  EXPECT_EQ(Component.DoRequest("REPORT", "name", Host, "/r", headers, stream, Response), 200);
+  EXPECT_EQ(std::tie(Positions, Total, Name), std::tuple(TPositions{1028, 2052, 3004, 3004}, 3004, "name"));
+  EXPECT_EQ(headers,
+            (TCoreCloudHeaders{
+                {"", "HTTP/1.1 200 Status"}, {"Content-Type", " text/plain"}, {"Content-Length", " 0"}, {"", ""}}));
+}
+
+TEST_F(Transport, NeverSendsAPostTwice) {
+  Service.Expect("GET" + Line);
+  Service.Expect("POST" + Line).End(CutBeforeAnswer);
+  Component.HttpsGet(URL);  // so that the POST goes over a kept connection
+  EXPECT_EQ(Post(), "HttpSendRequest Error 12030 Description The connection ended before the answer was whole");
+
+  Service.Expect("GET" + Line);
+  Service.Expect("PUT" + Line).Body("whole").End(CutBeforeAnswer);
+  Service.Expect("PUT" + Line).Body("whole").Reply("done");
+  Component.HttpsGet(URL);
+  TMemoryStream stream("whole");
+  EXPECT_EQ(Component.HttpsPut(URL, stream, {}, "", hcPutData), "done");
+}
+
+TEST_F(Transport, NamesTheStepAndTheNumberOfAFailure) {
+  const auto port = Host.substr(Host.find(':'));
+  const std::pair<std::string, std::string> failures[] = {
+      {"", "InternetConnect Error 12005"},
+      {"user@" + Host, "InternetConnect Error 12005"},
+      {"127.0.0.1:1", "HttpSendRequest Error 12029"},
+      {"uncertified.localhost" + port, "HttpSendRequest Error 12045"},
+  };
+  for (const auto& failure : failures) {
+    EXPECT_THAT(Thrown([&] { Component.HttpsPost(failure.first, "/r", {}, "", Response); }),
+                testing::StartsWith(failure.second));
+  }
+  EXPECT_THAT(Thrown([&] { Component.HttpsUpdate(Host, "/r\r\nX: 1", {}, "", Response); }),
+              HasSubstr("HttpOpenRequest Error 12005"));
+  EXPECT_THAT(Thrown([&] {
+                Component.HttpsUpdate(Host, "/r", {{"A", "1\r\nB: 2"}}, "", Response);
+              }),
+              HasSubstr("HttpSendRequest Error 12153"));
+  EXPECT_EQ(Thrown([&] { Component.HttpsGet("file:///etc/passwd?key=1"); }),
+            "Cannot open URL file:///etc/passwd?key=***");
+  EXPECT_EQ(Component.LastError(), 0);
+
+  TMemoryStream stream("x");
+  EXPECT_THAT(Thrown([&] { Component.HttpsPost("name", "127.0.0.1:1", "/r", {}, stream, Response); }),
+              HasSubstr("HttpQueryInfo Error 12029"));
+  EXPECT_EQ(Component.LastError(), 12029);
+}
+
+TEST_F(Transport, GivesUpOnAStalledHost) {
+  HttpTimeouts.Stall = 1;
+  Service.Expect("POST" + Line).End(Stall);
+  EXPECT_THAT(Post(), HasSubstr("Error 12002"));
+  HttpTimeouts = {};
+}
+
+TEST_F(Transport, TriesOnceMoreWhenAskedForACertificate) {
+  Service.DemandClientCertificate(true);
+  const int before = Service.Connections();
+  std::jthread([&] { EXPECT_THAT(Post(), HasSubstr("Error 12044")); }).join();  // a thread without kept connections
+  Service.DemandClientCertificate(false);
+  EXPECT_EQ(Service.Connections(), before + 2);
+}
+
+TEST_F(Transport, CutsDownloadProgressIntoBlocks) {
+  const std::string body(2500, 'x');
+  Service.Otherwise({404, body});
+  EXPECT_EQ(Component.HttpsGet(URL + "?access_token=acc3ss&a=b c"), body);
+  EXPECT_EQ(std::tuple(std::exchange(Positions, {}), Total, Name),
+            std::tuple(TPositions{1023, 2046, 2500, 2500}, 2500, "https://a.example/r?access_token=***&a=b c"));
+  EXPECT_EQ(Service.Requests()[0].URL, "https://a.example/r?access_token=acc3ss&a=b%20c");
+
+  Component.HttpsGet(URL, Folder.Path("file"), 5'000'000'000);
+  EXPECT_EQ(std::tuple(std::exchange(Positions, {}), Total, Folder.Read("file")),
+            std::tuple(TPositions{1025, 2050, 2500, 2500}, 5'000'000'000, body));
+
+  Service.Otherwise({.Body = "new", .End = ClosedWithoutLength});
+  TMemoryStream stream("old");
+  stream.Position = 3;
+  EXPECT_EQ(Component.HttpsGet(URL, stream, TCoreCloudHeaders()), 6);
+  EXPECT_EQ(std::tuple(Total, LogLines().back()), std::tuple(0, "HTTPS GET RESULT:6"));
+
+  int pumps = 0;
+  ProcessMessages = [&] { ++pumps; };
+  Service.Otherwise({200, ""});
+  for (const bool pumping : {true, false}) {
+    Component.DoProcessMessages = pumping;
+    Component.HttpsGet(URL, stream, 0);
+  }
+  ProcessMessages = {};
+  EXPECT_EQ(pumps, 1);
+}
+
+TEST_F(Transport, FetchesObjectsOnly) {
+  Service.Expect("GET" + Line).Reply(400, "{\"a\":\"b\r\nc\"}");
+  Service.Expect("GET" + Line).Reply("<html>");
+  Service.Expect("GET" + Line).Reply("[]");
+  EXPECT_EQ(Component.GetJSONValue(URL, "a"), "bc");
+  EXPECT_EQ(Component.GetJSONObject(URL), nullptr);
+  EXPECT_THROW(Component.GetJSONObject(URL), EInvalidCast);
+}
+
+TEST_F(Transport, ReplacesAFileOnlyByAWholeAnswerAndKeepsItsPermissions) {
+  const auto target = Folder.Write("file", "old");
+  std::filesystem::permissions(target, std::filesystem::perms(0600));
+  Service.Expect("GET" + Line).Reply("new").End(CutInBody);
+  EXPECT_EQ(Thrown([&] { Component.HttpsGet(URL, {{"A", "1"}}, target, 0); }), "Cannot open URL " + URL);
+  EXPECT_EQ(Folder.Read("file"), "old");
+  EXPECT_THROW(Component.HttpsGet(URL, Folder.Path(), 0), Exception);
+
+  Service.Expect("GET" + Line).Reply("new");
+  Component.HttpsGet(URL, target, 0);
+  EXPECT_EQ(std::tuple(Folder.Read("file"), std::filesystem::status(target).permissions()),
+            std::tuple("new", std::filesystem::perms(0600)));
+  EXPECT_THAT(Folder.Names(), ElementsAre("file"));
+}
+
+TEST_F(Transport, FollowsRedirectsWithCare) {
+  const TCoreCloudHeaders headers = {{"Authorization", "Bearer acc3ss"}, {"A", "1"}};
+  Service.Expect("GET" + Line).Redirect("/same");
+  Service.Expect("GET https://a.example/same")
+      .Headers({BearerHeader, "A: 1"})
+      .Redirect(Service.Local("https://b.example/other"));
+  Service.Expect("GET https://b.example/other").Headers({"A: 1"}).Reply("there");
+  EXPECT_EQ(Component.HttpsGet(URL, headers), "there");
+
+  for (const auto& target : {Service.Local("http://a.example/r"), std::string("file:///etc/passwd")}) {
+    Service.Expect("GET" + Line).Redirect(target);
+    EXPECT_THROW(Component.HttpsGet(URL), Exception);
+  }
+  for (int i = 0; i < 11; ++i) Service.Expect("GET" + Line).Redirect(URL);
+  EXPECT_THROW(Component.HttpsGet(URL), Exception);
+  Service.Expect("POST" + Line).Redirect(URL);
+  EXPECT_EQ(Component.HttpsPost(Host, "/r", {}, "", Response), 302);
+}
+
+TEST_F(Transport, FramesEachKindOfUpload) {
+  const std::string content(10'000, 'x'), own = "Content-Type: own", octets = "Content-Type: application/octet-stream";
+  const std::string binary = "Content-Transfer-Encoding: binary",
+                    form = "--AaB03x\r\nhead" + content + "\r\n--AaB03x--\r\n";
+  Folder.Write("r", content);
+  const struct {
+    THTTPCommand Command;
+    std::string Verb;
+    TLines Headers;
+    std::string Body;
+  } kinds[] = {
+      {hcPost, "POST", {octets, binary}, content},
+      {hcPut, "PUT", {own, octets, binary}, content},
+      {hcPostMultiPart, "POST", {own, MultipartHeader}, form},
+      {hcPostMultiPartRelated, "POST", {own, "Content-Type: multipart/related; boundary=AaB03x"}, form.substr(8)},
+      {hcPutMultiPart, "PUT", {own, MultipartHeader}, form},
+      {hcPutNoHeader, "PUT", {}, content},
+      {hcPutData, "PUT", {own}, content},
+      {hcPatch, "PATCH", {own, octets, binary}, content},
+  };
+  for (const auto& kind : kinds) {
+    Service.Expect(kind.Verb + Line).Headers(kind.Headers).Body(kind.Body).Reply(500, "answer");
+    std::string answerHeaders;
+    EXPECT_EQ(
+        Component.HttpsPut(URL, Folder.Path(), "", {{"Content-Type", "own"}}, "head", kind.Command, answerHeaders),
+        "answer");
+    EXPECT_THAT(answerHeaders, testing::StartsWith("HTTP/1.1 500"));
+    EXPECT_EQ(std::tuple(std::exchange(Positions, {}), Total, Name),
+              std::tuple(TPositions{4096, 8192, 10'000}, 10'000, Folder.Path("r")));
+  }
+
+  TMemoryStream stream(content);
+  stream.Position = 1808;
+  Service.Expect("PUT" + Line).Headers({}).Body(content.substr(1808));
+  Component.HttpsPut(URL, stream, {{"Content-Type", "own"}}, "", hcPatch);
+  EXPECT_EQ(std::tie(Positions, Total, Name), std::tuple(TPositions{4096, 8192}, 8192, "r"));
+}
+
+TEST_F(Transport, ReportsAFailedUploadThroughLastErrorAlone) {
+  EXPECT_EQ(Component.HttpsPut(URL, Folder.Path(), "missing", {}, "", hcPut), "");
+  EXPECT_EQ(Component.LastError(), 0);
+  Folder.Write("r", "x");
+  Service.Expect("POST" + Line).Reply("short").End(CutInBody);
+  EXPECT_EQ(Component.HttpsPut(URL, Folder.Path(), "r", {}, "", hcPost), "");
+  EXPECT_EQ(Component.LastError(), 12030);
+}
+
+TEST_F(Transport, AbortsMultipartContentThatHoldsTheDelimiter) {
+  const std::string block(256 * 1024 - 5, 'x');  // so that the delimiter lies across two reads
+  for (const auto& content : {std::string("--AaB03x"), std::string("a\r\n--AaB03x--"), block + "\r\n--AaB03x\r\n"}) {
+    TVOVizodBase component;
+    TMemoryStream stream(content);
+    EXPECT_EQ(component.HttpsPut(URL, stream, {}, "", hcPostMultiPart), "");
+    EXPECT_EQ(component.LastError(), heCancelled);
+  }
+  const auto file = Folder.Write("r", "not at a line's start: --AaB03x");
+  EXPECT_FALSE(
+      Component.SendFile(WholeAddress(URL), {}, file, hcPostMultiPart, TMultipart().Field("a", "\n--AaB03x")).Ok());
+  EXPECT_EQ(Component.LastError(), heCancelled);
+  Service.Expect("POST" + Line);
+  EXPECT_TRUE(Component.SendFile(WholeAddress(URL), {}, file, hcPostMultiPart).Ok());
+}
+
+TEST_F(Transport, LetsAHandlerRequestThrowOrDestroy) {
+  Service.Otherwise([](const TRequest& request) {
+    return TReply{200, request.URL.ends_with("inner") ? "" : std::string(3000, 'x')};
+  });
+  Component.OnDownloadProgress = [&](auto*, auto&, auto position, auto) {
+    if (position == 1023) Component.HttpsGet(URL + "/inner");
+  };
+  EXPECT_EQ(Component.HttpsGet(URL).size(), 3000U);
+  EXPECT_EQ(Service.Requests().size(), 2U);
+
+  Component.OnUploadProgress = Component.OnDownloadProgress = [](auto&&...) { throw std::logic_error("stop"); };
+  TMemoryStream large(std::string(1'000'000, 'x'));
+  EXPECT_THROW(Component.HttpsGet(URL, Folder.Path("file"), 0), std::logic_error);
+  EXPECT_THROW(Component.HttpsPut(URL, large, {}, "", hcPost), std::logic_error);
+  EXPECT_THAT(Folder.Names(), IsEmpty());
+
+  auto doomed = std::make_unique<TVOVizodBase>();
+  doomed->OnDownloadProgress = [&](auto&&...) { doomed.reset(); };
+  EXPECT_THROW(doomed->HttpsGet(URL), Exception);
+}
+
+TEST_F(Transport, ServesComponentsOnManyThreads) {
+  Service.Otherwise([](const TRequest& request) { return TReply{200, R"({"echo":")" + request.Body + "\"}"}; });
+  std::vector<std::jthread> threads(4);
+  for (int number = 0; auto& thread : threads) {
+    thread = std::jthread([&, name = std::to_string(++number)] {
+      TVOVizodBase component;
+      Watch(component);
+      for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(component.SendPost(WholeAddress(URL), {}, TForm("{}", name)).Result()["echo"].Text(), name);
+        component.AddOAuthRequestParams("KEY", name);
+        component.ClearTokens();
+      }
+    });
+  }
+}
+
+}  // namespace
+}  // namespace kalvern::test
