@@ -1,7 +1,6 @@
 #include "kalvern/core/wire/Multipart.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "kalvern/platform/system/Files.h"
 
@@ -11,11 +10,8 @@ namespace {
 /// Whether a line of `text`, other than the first, starts with `delimiter`. Some parsers take a lone CR or LF for a
 /// line end.
 bool StartsLine(std::string_view text, std::string_view delimiter) {
-  const char* end = text.data() + text.size();
-  for (const char* at = text.data(); at != end;) {
-    at = static_cast<const char*>(memmem(at + 1, end - at - 1, delimiter.data(), delimiter.size()));
-    if (!at) break;
-    if (IsOneOf(at[-1], "\r\n")) return true;
+  for (auto at = text.find(delimiter, 1); at != std::string_view::npos; at = text.find(delimiter, at + 1)) {
+    if (IsOneOf(text[at - 1], "\r\n")) return true;
   }
   return false;
 }

@@ -1,0 +1,143 @@
+// kalvern_bench SERVER FOLDER, run by scripts/bench. Ours and the reference take turns, so that both meet the same
+// machine, and each figure is the median of its rounds.
+#include <curl/curl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "kalvern/core/VOVizodBase.h"
+
+namespace {
+
+using namespace kalvern;
+/// Does the work once and gives the seconds that count.
+using TRound = std::function<double()>;
+
+std::string Server, Folder;
+
+void Require(bool condition, const char* what) {
+  if (!condition) throw Exception(std::string(what) + " failed");
+}
+
+double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Print(const char* work, const std::string& figure, double value, double most) {
+  std::printf("%-44s %-36s %6.2f  at most %-5g %s\n", work, figure.c_str(), value, most,
+              value <= most ? "met" : "MISSED");
+  std::fflush(stdout);
+}
+
+void Compare(const char* work, int rounds, const TRound& ours, const TRound& reference, double most) {
+  std::vector<double> a, b;
+  for (int i = 0; i < rounds; ++i) {
+    a.push_back(ours());
+    b.push_back(reference());
+  }
+  std::ranges::sort(a);
+  std::ranges::sort(b);
+  char figure[64];
+  std::snprintf(figure, sizeof figure, "%.4g ms against %.4g ms", a[rounds / 2] * 1000, b[rounds / 2] * 1000);
+  Print(work, figure, a[rounds / 2] / b[rounds / 2], most);
+}
+
+/// A round in a process of its own, as the curl program's is; `peakMiB` rises to the most memory that one took.
+TRound InProcess(const std::function<bool()>& work, double& peakMiB) {
+  return [work, &peakMiB] {
+    DeleteFile(Folder + "/received");
+    return Seconds([&] {
+      const pid_t child = fork();
+      if (child == 0) _exit(work() ? 0 : 1);
+      int status = 0;
+      rusage usage{};
+      wait4(child, &status, 0, &usage);
+      Require(status == 0, "A large transfer");
+      peakMiB = std::max(peakMiB, static_cast<double>(usage.ru_maxrss) / 1024);
+    });
+  };
+}
+
+TRound CurlProgram(const std::string& arguments) {
+  static double ignored = 0;
+  return InProcess([=] { return std::system(("exec curl -sf --http1.1 -H Expect: " + arguments).c_str()) == 0; },
+                   ignored);
+}
+
+/// Runs before this process has a connection of its own, which its children must not share.
+void LargeTransfers() {
+  const auto large = Server + "/large", sink = Server + "/sink", received = Folder + "/received";
+  const auto download = CurlProgram("-o '" + received + "' " + large);
+  const auto upload = CurlProgram("-o /dev/null -T '" + Folder + "/large' " + sink);
+  std::int64_t position = 0;
+  double peak = 0;
+  TVOVizodBase component;
+  component.OnDownloadProgress = component.OnUploadProgress = [&](auto*, auto&, auto now, auto) { position = now; };
+  const auto ours = [&](const std::function<void()>& work) {
+    return InProcess([&, work] { return work(), position == 1 << 30; }, peak);
+  };
+  const auto send = [&](THTTPCommand command) {
+    return ours([&, command] {
+      Require(!component.HttpsPut(sink, Folder, "large", {}, "\r\n", command).empty(), "The upload");
+    });
+  };
+  Compare("1 GiB download : curl", 5, ours([&] { component.HttpsGet(large, received, 0); }), download, 0.7);
+  Compare("1 GiB download with headers : curl", 5, ours([&] {
+            component.HttpsGet(large, {{"A", "1"}}, received, 0);
+          }),
+          download, 0.7);
+  Compare("1 GiB upload : curl -T", 5, send(hcPut), upload, 1);
+  Compare("1 GiB multipart upload : curl -T", 5, send(hcPostMultiPart), upload, 1);
+  Print("Peak memory of those four", "MiB", peak, 32);
+}
+
+void SmallRequests() {
+  const auto url = Server + "/small", host = TVOVizodBase::ExtractServer(url);
+  TVOVizodBase component;
+  std::string answer;
+  const std::unique_ptr<CURL, void (*)(CURL*)> bare(curl_easy_init(), curl_easy_cleanup);
+  curl_easy_setopt(bare.get(), CURLOPT_URL, url.c_str());
+  curl_easy_setopt(bare.get(), CURLOPT_CAINFO, std::getenv("SSL_CERT_FILE"));
+  curl_easy_setopt(bare.get(), CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
+  curl_easy_setopt(bare.get(), CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(bare.get(), CURLOPT_WRITEDATA, &answer);
+  curl_easy_setopt(
+      bare.get(), CURLOPT_WRITEFUNCTION,
+      +[](char* data, std::size_t, std::size_t size, std::string* to) { return to->assign(data, size).size(); });
+  const auto each = [&](const std::function<void()>& request) -> TRound {
+    return [&, request] {
+      answer.clear();
+      const double seconds = Seconds(request);
+      Require(answer == R"({"id":"1"})", "A small request");
+      return seconds;
+    };
+  };
+  const auto reference = each([&] { curl_easy_perform(bare.get()); });
+  Compare("Small GET : kept libcurl handle", 10'001, each([&] { answer = component.HttpsGet(url); }), reference, 1.25);
+  curl_easy_setopt(bare.get(), CURLOPT_POSTFIELDS, "a=1");
+  Compare("Small POST : kept libcurl handle", 10'001,
+          each([&] { component.HttpsPost(host, "/small", {}, "a=1", answer); }), reference, 1.25);
+
+  std::set<std::string> connections;
+  for (int i = 0; i < 1000; ++i) connections.insert(TVOVizodBase().HttpsGet(Server + "/connection"));
+  Print("1,000 requests to one host", "TLS connections", static_cast<double>(connections.size()), 1);
+}
+
+}  // namespace
+
+int main(int count, char** arguments) try {
+  Require(count == 3, "Reading SERVER and FOLDER");
+  Server = arguments[1];
+  Folder = arguments[2];
+  LargeTransfers();
+  SmallRequests();
+} catch (const std::exception& error) {
+  std::fprintf(stderr, "%s\n", error.what());
+  return 1;
+}
