@@ -34,7 +34,7 @@ class TCollectionItem : public TObject {
  public:
   TCollectionItem() = default;
   TCollectionItem(const TCollectionItem& /*other*/) {}
-  TCollectionItem& operator=(const TCollectionItem& /*other*/) { return *this; }  // NOLINT(cert-oop54-cpp)
+  TCollectionItem& operator=(const TCollectionItem& /*other*/) { return *this; }  // NOLINT(*-self-assignment)
 
   /// The collection that holds the item, or nullptr.
   TObject* GetOwner() const override { return FCollection; }

@@ -73,13 +73,15 @@ void TIWQelCustomBoxNetDrive::GetFolderInfo(const std::string& FolderName, TBoxN
 std::string TIWQelCustomBoxNetDrive::FolderID(const std::string& FolderName) {
   const auto path = RemoveTrailingSlash(RemoveLeadingSlash(FolderName));
   if (path.empty()) return RootID;
-  TBoxNetItem* found = nullptr;
+  std::string id;
+  TCloudItems* level = &Drive();
   for (const auto name : Pieces(path, '/')) {
-    if (found && !found->Folder) return FolderName;
-    found = LastWith(found ? TBoxNetItems::Of(*found) : Drive(), &TBoxNetItem::FileName, name);
+    const auto* found = level ? LastWith(TBoxNetItems::Cast(*level), &TBoxNetItem::FileName, name) : nullptr;
     if (!found) return FolderName;
+    id = found->ID;
+    level = found->Folder.get();
   }
-  return found->ID;
+  return id;
 }
 
 TCloudItem* TIWQelCustomBoxNetDrive::CreateFolder(TCloudItem* ci, const std::string& FolderName) {
