@@ -1,0 +1,25 @@
+#pragma once
+
+#include "kalvern/core/VOVizodBaseIW.h"
+
+namespace kalvern {
+
+inline constexpr TEndpoint DropboxAPI{Hosts.Dropbox.Api, "/1/"};
+
+/// The Dropbox account of a component: its defaults and its token test.
+template <class TBase>
+class TDropboxAccount : public TBase {
+ public:
+  explicit TDropboxAccount(TComponent* AOwner = nullptr) : TBase(AOwner) {
+    this->SetService("Dropbox", Hosts.Dropbox.DeveloperPage);
+    this->SetLoopbackCallback(8888);
+  }
+
+  bool TestTokens() override { return !this->FToken_Access.empty() && !Account()["uid"].Text().empty(); }
+
+ protected:
+  /// What Dropbox tells of its user; absent when it refuses.
+  TJSONValue Account() { return this->SendGet(DropboxAPI("account/info"), {this->Bearer()}).Result(); }
+};
+
+}  // namespace kalvern
