@@ -1,0 +1,41 @@
+#pragma once
+
+#include "kalvern/core/dropbox/DropboxAccount.h"
+#include "kalvern/storage/datastore/Changes.h"
+
+namespace kalvern::datastore {
+
+/// The datastores of a Dropbox account (Datastore API v1). It is no drive: the drive operations do nothing.
+class TIWQelCustomDropBoxDataStore : public TDropboxAccount<TCloudStorageIW> {
+ public:
+  using TDropboxAccount::TDropboxAccount;
+
+  TDataStoreList DataStoreList{this};
+
+  /// Why the latest change that failed was refused, or "Datastore not found". A success does not reset it.
+  const std::string& LastError() const { return FLastError; }
+
+  /// Replaces DataStoreList, which stays as it is when Dropbox refuses.
+  void GetDataStores();
+  /// Each call gives a new object, which lives as long as the component; nullptr when Dropbox refuses or has none.
+  /// CreateDataStore also opens one that exists, and takes the name as FixString makes it.
+  TDataStore* CreateDataStore(const std::string& DataStoreName);
+  TDataStore* GetDataStoreByName(const std::string& DataStoreName);
+  /// Whether Dropbox deleted it. The object stays in its list.
+  bool DeleteDataStore(const TDataStore* DataStore);
+
+ protected:
+  int GetVersionNr() const override { return MakeVersion(1, 0, 0, 5); }
+
+ private:
+  friend class TDataStore;
+
+  TDataStore* Keep(const TJSONObject& Object, const std::string& DataStoreName);
+  static bool RecordOp(TDataStore& DataStore, const TDataStoreRow& Row, TOperation Operation);
+  static bool PutDelta(TDataStore& DataStore, const TAddress& Address);
+
+  TDataStoreList FDataStores{this};
+  std::string FLastError;
+};
+
+}  // namespace kalvern::datastore
