@@ -1,0 +1,72 @@
+#include "kalvern/personal/gplaces/VOVizodCustomGPlaces.h"
+
+#include "kalvern/core/wire/MemberReader.h"
+
+namespace kalvern::gplaces {
+namespace {
+
+constexpr TEndpoint APIBase{Hosts.Google.Maps, "/maps/api/place/"};
+
+std::string ErrorOf(const TJSONObject& jo) {
+  const auto &message = jo["error_message"].Text(), &status = jo["status"].Text();
+  return !message.empty()                             ? MaskCredentials(message)
+         : status == "OK" || status == "ZERO_RESULTS" ? ""
+                                                      : MaskCredentials(status);
+}
+
+/// Google refuses with the HTTP status 200 and says so in the object.
+TJSONValue ResultOf(const TAnswer& answer) {
+  auto object = answer.Result();
+  return ErrorOf(object).empty() ? std::move(object) : TJSONValue();
+}
+
+}  // namespace
+
+bool TIWQelCustomGPlaces::SearchByText(const std::string& ADescription, const std::string& AType) {
+  return Search(APIBase("textsearch/json?query={}&key={}", Encoded(ADescription), App.Key())
+                    .AddIf(!AType.empty(), "&type={}", Encoded(AType)));
+}
+
+bool TIWQelCustomGPlaces::SearchNearby(double ALong, double ALat, const std::string& AType) {
+  return Search(
+      APIBase("nearbysearch/json?location={},{}&radius=500&types={}&key={}", ALat, ALong, Encoded(AType), App.Key()));
+}
+
+bool TIWQelCustomGPlaces::Search(const TAddress& address) {
+  Items.Clear();
+  FNextPageToken.clear();  // or a failed search would go on with the pages of the one before
+  const auto answer = Ask(address);
+  if (const auto object = answer.Json(); object.IsObject()) LastError = ErrorOf(object);
+  const auto page = ResultOf(answer);
+  ReadPage(page);
+  return page.IsObject();
+}
+
+void TIWQelCustomGPlaces::GetNextPlacesPage() {
+  ReadPage(ResultOf(Ask(APIBase("nearbysearch/json?pagetoken={}&key={}", FNextPageToken, App.Key()))));
+}
+
+void TIWQelCustomGPlaces::ReadPage(const TJSONObject& page) {
+  FNextPageToken = page["next_page_token"].Text();
+  AppendList(Items, page["results"]);
+}
+
+std::string TIWQelCustomGPlaces::Autocomplete(const std::string& search) {
+  const auto answer = ResultOf(Ask(APIBase("queryautocomplete/json?input={}&key={}", Encoded(search), App.Key())));
+  return answer["predictions"].At(0)["description"].Text();
+}
+
+TGPlacesItem& TGPlacesItem::GetDetails(TGPlacesItem& PlaceItem) const {
+  auto* places = FindOwner<TIWQelCustomGPlaces>();
+  if (!places) return PlaceItem;
+  const auto answer =
+      ResultOf(places->Ask(APIBase("details/json?placeid={}&key={}", PlaceItem.PlaceId, places->App.Key())));
+  MemberReader(answer)
+      .Read("result", PlaceItem.Address)
+      .In("result")
+      .Read("international_phone_number", PlaceItem.Phone)
+      .Read("website", PlaceItem.Website);
+  return PlaceItem;
+}
+
+}  // namespace kalvern::gplaces

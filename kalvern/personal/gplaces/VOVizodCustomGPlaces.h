@@ -1,0 +1,40 @@
+#pragma once
+
+#include "kalvern/core/google/VOVizodGoogleIW.h"
+#include "kalvern/personal/gplaces/Model.h"
+
+namespace kalvern::gplaces {
+
+/// Searches Google Places. It needs no login and no Connect, only the API key in App.
+class TIWQelCustomGPlaces : public TCloudGoogleIW {
+ public:
+  using TCloudGoogleIW::TCloudGoogleIW;
+
+  TGPlacesItems Items{this};
+  /// Why Google refused the latest search that it answered: its message, or else its status.
+  std::string LastError;
+
+  /// Each replaces Items by the first page of results. False, with Items empty, when Google refuses; finding nothing
+  /// is no refusal. `AType` is a place type such as "cafe".
+  bool SearchByText(const std::string& ADescription, const std::string& AType = {});
+  /// Within 500 metres. The longitude comes first.
+  bool SearchNearby(double ALong, double ALat, const std::string& AType = {});
+
+  bool HasNextPage() const { return !FNextPageToken.empty(); }
+  /// Appends the next page to Items. A refusal ends the paging and leaves LastError alone.
+  void GetNextPlacesPage();
+
+  /// Google's first completion of a typed query; empty when it has none or refuses.
+  std::string Autocomplete(const std::string& search);
+
+ private:
+  friend class TGPlacesItem;
+
+  TAnswer Ask(const TAddress& address) { return SendGet(address, {JSONContent()}); }
+  bool Search(const TAddress& address);
+  void ReadPage(const TJSONObject& page);
+
+  std::string FNextPageToken;
+};
+
+}  // namespace kalvern::gplaces
