@@ -15,6 +15,8 @@ struct TAnswer {
 
   /// The status is 2xx.
   bool Ok() const { return Status >= 200 && Status < 300; }
+  /// What a deletion aimed at is not there any more: the status is 2xx, 404 or 410.
+  bool Deleted() const { return Ok() || Status == 404 || Status == 410; }
   /// The body's JSON value, whatever the status; absent when it is not JSON.
   TJSONValue Json() const;
   /// The object of a successful answer. Absent for an error status, for an object with an "error" member and for a
