@@ -1,0 +1,274 @@
+#include "kalvern/personal/gcontacts/Model.h"
+
+#include <algorithm>
+
+#include "kalvern/core/helpers/DateHelpers.h"
+#include "kalvern/core/wire/EnumTable.h"
+
+namespace kalvern::gcontacts {
+namespace {
+
+constexpr std::string_view GData = "http://schemas.google.com/g/2005";
+constexpr std::string_view ContactsNamespace = "http://schemas.google.com/contact/2008";
+constexpr std::string_view GroupNamespace = "http://schemas.google.com/contact/2008#group";
+constexpr std::string_view PhotoRelation = "http://schemas.google.com/contacts/2008/rel#photo";
+/// What the identifiers of entries begin with; nothing is requested there.
+constexpr std::string_view FeedBase = "http://www.google.com/m8/feeds/";
+constexpr int UnknownYear = 1800;
+
+constexpr TEnumText<TGFieldType> FieldRels[] = {{ftWork, "http://schemas.google.com/g/2005#work"},
+                                                {ftHome, "http://schemas.google.com/g/2005#home"}};
+constexpr TEnumText<TGPhoneType> PhoneRels[] = {{ptMobile, "http://schemas.google.com/g/2005#mobile"},
+                                                {ptWork, "http://schemas.google.com/g/2005#work"},
+                                                {ptHome, "http://schemas.google.com/g/2005#home"},
+                                                {ptMain, "http://schemas.google.com/g/2005#main"}};
+constexpr TEnumText<TGIMType> Protocols[] = {{itGoogleTalk, "http://schemas.google.com/g/2005#GOOGLE_TALK"},
+                                             {itAIM, "http://schemas.google.com/g/2005#AIM"},
+                                             {itYahoo, "http://schemas.google.com/g/2005#YAHOO"},
+                                             {itSkype, "http://schemas.google.com/g/2005#SKYPE"},
+                                             {itGQ, "http://schemas.google.com/g/2005#GQ"},
+                                             {itMSN, "http://schemas.google.com/g/2005#MSN"},
+                                             {itICQ, "http://schemas.google.com/g/2005#ICQ"},
+                                             {itJabber, "http://schemas.google.com/g/2005#JABBER"}};
+constexpr TEnumText<TGWebsiteType> WebsiteRels[] = {
+    {wtProfile, "profile"}, {wtBlog, "blog"}, {wtHomePage, "home-page"}, {wtWork, "work"}};
+constexpr TEnumText<TGRelationType> RelationRels[] = {
+    {grSpouse, "spouse"}, {grChild, "child"},     {grMother, "mother"}, {grFather, "father"},
+    {grParent, "parent"}, {grBrother, "brother"}, {grSister, "sister"}, {grPartner, "partner"}};
+
+/// A child element that holds one text, and its member. The tables are in the order of writing.
+template <class TItem>
+struct TTextChild {
+  std::string_view Name;
+  std::string TItem::*Member;
+};
+constexpr TTextChild<TGContact> NameParts[] = {{"gd:namePrefix", &TGContact::NamePrefix},
+                                               {"gd:givenName", &TGContact::FirstName},
+                                               {"gd:additionalName", &TGContact::MiddleName},
+                                               {"gd:familyName", &TGContact::LastName},
+                                               {"gd:nameSuffix", &TGContact::NameSuffix}};
+constexpr TTextChild<TGPostalAddress> AddressParts[] = {
+    {"gd:street", &TGPostalAddress::Street},  {"gd:neighborhood", &TGPostalAddress::Neighborhood},
+    {"gd:pobox", &TGPostalAddress::POBox},    {"gd:postcode", &TGPostalAddress::PostCode},
+    {"gd:city", &TGPostalAddress::City},      {"gd:region", &TGPostalAddress::Region},
+    {"gd:country", &TGPostalAddress::Country}};
+
+bool HasParts(const auto& item, const auto& parts) {
+  return std::ranges::any_of(parts, [&](const auto& part) { return !(item.*part.Member).empty(); });
+}
+
+// ---- Reading
+
+std::string LastSegment(std::string_view address) { return std::string(address.substr(address.rfind('/') + 1)); }
+
+void ReadParts(const TXMLElement& from, auto& item, const auto& parts) {
+  for (const auto& part : parts) item.*part.Member = from[part.Name].Text();
+}
+
+/// Gives the kind of an item: its "label" when it has one, otherwise its "rel".
+template <class TKind>
+TKind ReadKind(const TXMLElement& from, const auto& rels, TKind custom, std::string& label, std::string& otherRel) {
+  label = from.Attribute("label");
+  if (from.HasAttribute("label")) return custom;
+  const auto kind = EnumOf(rels, from.Attribute("rel"));
+  if (!kind) otherRel = from.Attribute("rel");
+  return kind.value_or(TKind{});
+}
+
+bool IsPrimary(const TXMLElement& from) { return from.Attribute("primary") == "true"; }
+
+/// Reads "1980-11-25" and "--11-25"; 0 for a text that names no date.
+TDateTime BirthDayOf(std::string when) {
+  if (when.size() != 10) when.replace(0, 1, std::to_string(UnknownYear));
+  if (when.size() < 10) return {};
+  try {
+    return {StrTo<int>(when.substr(0, 4)), StrTo<int>(when.substr(5, 2)), StrTo<int>(when.substr(8, 2))};
+  } catch (const EConvertError&) {
+    return {};
+  }
+}
+
+// ---- Writing
+
+TXMLText OpenEntry(std::string_view contactsNamespace) {
+  return TXMLText(
+      "<?xml version='1.0' encoding='UTF-8'?><entry xmlns='http://www.w3.org/2005/Atom' xmlns:gContact='{}' "
+      "xmlns:batch='http://schemas.google.com/gdata/batch' xmlns:gd='{}'>",
+      contactsNamespace, GData);
+}
+
+void WriteLine(TXMLText& xml, std::string_view name, const std::string& text) {
+  xml.AddIf(!text.empty(), "<{}>{}</{}>\r\n", name, Encoded(text), name);
+}
+
+void WriteParts(TXMLText& xml, const auto& item, const auto& parts) {
+  for (const auto& part : parts) WriteLine(xml, part.Name, item.*part.Member);
+}
+
+template <class TKind>
+void WriteKind(TXMLText& xml, const auto& rels, TKind kind, const TWireValue& label, std::string_view otherRel) {
+  const auto rel = kind == TKind{} && !otherRel.empty() ? otherRel : TextOf(rels, kind);
+  xml.AddIf(rel.empty(), "label='{}'", label).AddIf(!rel.empty(), "rel='{}'", rel);
+}
+
+/// The attribute of `item` when it is the first primary one of its list, since Google refuses a second.
+TWireValue PrimaryMark(const auto& list, const auto& item) {
+  const bool first = item.Primary && &*std::ranges::find_if(list, [](const auto& one) { return one.Primary; }) == &item;
+  return Trusted(first ? "primary='true'" : "");
+}
+
+}  // namespace
+
+std::string EntryID(const TXMLElement& Entry) { return LastSegment(Entry["id"].Text()); }
+
+void TGContact::FromXML(const TXMLElement& Entry) {
+  ID = EntryID(Entry);
+  Title = Entry["title"].Text();
+  const auto& name = Entry["gd:name"];
+  FullName = name["gd:fullName"].Text();
+  ReadParts(name, *this, NameParts);
+  if (MiddleName.empty()) MiddleName = name["gd:middleName"].Text();
+  if (!HasParts(*this, NameParts)) FUndividedName = FullName;
+  Nickname = Entry["gContact:nickname"].Text();
+  Notes = Entry["content"].Text();
+  Company = Entry["gd:organization"]["gd:orgName"].Text();
+  JobTitle = Entry["gd:organization"]["gd:orgTitle"].Text();
+  FBirthDayAsRead = Entry["gContact:birthday"].Attribute("when");
+  BirthDay = BirthDayOf(FBirthDayAsRead);
+  for (const auto* link : Entry.Children("link")) {
+    // Every contact has this link; the tag says that there is a photo behind it.
+    if (link->Attribute("rel") == PhotoRelation && link->HasAttribute("gd:etag")) FImageURL = link->Attribute("href");
+  }
+  ReadLists(Entry);
+}
+
+void TGContact::ReadLists(const TXMLElement& entry) {
+  for (const auto* from : entry.Children("gd:email")) {
+    auto& email = Emails.Add();
+    email.Address = from->Attribute("address");
+    email.EmailType = ReadKind(*from, FieldRels, ftCustom, email.CustomType, email.OtherRel);
+    email.Primary = IsPrimary(*from);
+  }
+  for (const auto* from : entry.Children("gd:im")) {
+    auto& messenger = InstantMessengers.Add();
+    messenger.ID = from->Attribute("address");
+    if (!from->HasAttribute("protocol")) continue;
+    messenger.InstantMessengerType = EnumOf(Protocols, from->Attribute("protocol")).value_or(itCustom);
+    if (messenger.InstantMessengerType == itCustom) messenger.CustomType = from->Attribute("protocol");
+  }
+  for (const auto* from : entry.Children("gd:phoneNumber")) {
+    auto& phone = PhoneNumbers.Add();
+    phone.Number = from->Text();
+    phone.PhoneType = ReadKind(*from, PhoneRels, ptCustom, phone.CustomType, phone.OtherRel);
+    phone.Primary = IsPrimary(*from);
+  }
+  for (const auto* from : entry.Children("gd:structuredPostalAddress")) {
+    auto& postal = PostalAddresses.Add();
+    postal.Address = (*from)["gd:formattedAddress"].Text();
+    ReadParts(*from, postal, AddressParts);
+    if (!HasParts(postal, AddressParts)) postal.FUndivided = postal.Address;
+    postal.AddressType = ReadKind(*from, FieldRels, ftCustom, postal.CustomType, postal.OtherRel);
+    postal.Primary = IsPrimary(*from);
+  }
+  for (const auto* from : entry.Children("gContact:relation")) {
+    auto& relation = Relations.Add();
+    relation.Value = from->Text();
+    relation.Relation = ReadKind(*from, RelationRels, grCustom, relation.CustomRelation, relation.OtherRel);
+  }
+  for (const auto* from : entry.Children("gContact:userDefinedField")) {
+    CustomItems.Add() = {std::string(from->Attribute("key")), std::string(from->Attribute("value"))};
+  }
+  for (const auto* from : entry.Children("gContact:website")) {
+    auto& site = Websites.Add();
+    site.URL = from->Attribute("href");
+    site.WebsiteType = ReadKind(*from, WebsiteRels, wtCustom, site.CustomType, site.OtherRel);
+  }
+  for (const auto* from : entry.Children("gContact:groupMembershipInfo")) {
+    Groups.Add().ID = LastSegment(from->Attribute("href"));
+  }
+}
+
+TXMLText TGContact::ToXML() const {
+  auto xml = OpenEntry(ContactsNamespace);
+  xml.Add("<id>{}contacts/default/base/{}</id>", FeedBase, ID);
+  xml.AddIf(!Notes.empty(), "<content>{}</content>", Encoded(Notes));
+  WriteName(xml);
+  WriteLine(xml, "gContact:nickname", Nickname);
+  if (const auto when = BirthDayText(); !when.empty()) xml.Add("<gContact:birthday when='{}'/>\r\n", when);
+  if (!Company.empty() || !JobTitle.empty()) {
+    xml.Add("<gd:organization rel='{}#other'>", GData)
+        .AddIf(!Company.empty(), "<gd:orgName>{}</gd:orgName>", Encoded(Company))
+        .AddIf(!JobTitle.empty(), "<gd:orgTitle>{}</gd:orgTitle>", Encoded(JobTitle))
+        .Add("</gd:organization>");
+  }
+  WriteLists(xml);
+  return xml.Add("</entry>");
+}
+
+void TGContact::WriteName(TXMLText& xml) const {
+  const bool divided = HasParts(*this, NameParts);
+  if (!divided && FullName.empty()) return;
+  WriteParts(xml.Add("<gd:name>\r\n"), *this, NameParts);
+  if (!divided) WriteLine(xml, "gd:fullName", FUndividedName);
+  xml.Add("</gd:name>\r\n");
+}
+
+std::string TGContact::BirthDayText() const {
+  if (BirthDay == BirthDayOf(FBirthDayAsRead)) return FBirthDayAsRead;
+  if (!BirthDay) return {};
+  auto text = TDateHelpers::DateToIso(BirthDay);
+  return BirthDay.Fields().Year == UnknownYear ? text.replace(0, 4, "-") : text;
+}
+
+void TGContact::WriteLists(TXMLText& xml) const {
+  for (const auto& email : Emails) {
+    WriteKind(xml.Add("<gd:email "), FieldRels, email.EmailType, TWireValue(email.CustomType), email.OtherRel);
+    xml.Add(" address='{}' {}/>\r\n", email.Address, PrimaryMark(Emails, email));
+  }
+  for (const auto& messenger : InstantMessengers) {
+    const auto known = TextOf(Protocols, messenger.InstantMessengerType);
+    xml.Add("<gd:im address='{}' protocol='{}' rel='{}#other'/>\r\n", messenger.ID,
+            Encoded(known.empty() ? messenger.CustomType : known), GData);
+  }
+  for (const auto& phone : PhoneNumbers) {
+    WriteKind(xml.Add("<gd:phoneNumber "), PhoneRels, phone.PhoneType, Encoded(phone.CustomType), phone.OtherRel);
+    xml.Add(" {}>{}</gd:phoneNumber>\r\n", PrimaryMark(PhoneNumbers, phone), Encoded(phone.Number));
+  }
+  for (const auto& postal : PostalAddresses) {
+    xml.Add("<gd:structuredPostalAddress ");
+    WriteKind(xml, FieldRels, postal.AddressType, Encoded(postal.CustomType), postal.OtherRel);
+    WriteParts(xml.Add(" {}>\r\n", PrimaryMark(PostalAddresses, postal)), postal, AddressParts);
+    if (!HasParts(postal, AddressParts)) WriteLine(xml, "gd:formattedAddress", postal.FUndivided);
+    xml.Add("</gd:structuredPostalAddress>\r\n");
+  }
+  for (const auto& relation : Relations) {
+    xml.Add("<gContact:relation ");
+    WriteKind(xml, RelationRels, relation.Relation, Encoded(relation.CustomRelation), relation.OtherRel);
+    xml.Add(">{}</gContact:relation>\r\n", Encoded(relation.Value));
+  }
+  for (const auto& field : CustomItems) {
+    xml.Add("<gContact:userDefinedField key='{}' value='{}'/>\r\n", Encoded(field.Key), Encoded(field.Value));
+  }
+  for (const auto& site : Websites) {
+    xml.Add("<gContact:website href='{}' ", Encoded(site.URL));
+    WriteKind(xml, WebsiteRels, site.WebsiteType, Encoded(site.CustomType), site.OtherRel);
+    xml.Add("/>\r\n");
+  }
+  if (OwnerName.empty()) return;
+  for (const auto& group : Groups) {
+    xml.Add("<gContact:groupMembershipInfo href='{}groups/{}/base/{}'/>\r\n", FeedBase, OwnerName, group.ID);
+  }
+}
+
+void TGGroup::FromXML(const TXMLElement& Entry) {
+  ID = EntryID(Entry);
+  Summary = Entry["title"].Text();
+}
+
+TXMLText TGGroup::ToXML() const {
+  return OpenEntry(GroupNamespace)
+      .Add("<category scheme=\"{}#kind\" term=\"{}\"/>\r\n<title type=\"text\">{}</title>\r\n</entry>", GData,
+           GroupNamespace, Summary);
+}
+
+}  // namespace kalvern::gcontacts

@@ -1,0 +1,102 @@
+#include "kalvern/personal/gcontacts/VOVizodCustomGContacts.h"
+
+namespace kalvern::gcontacts {
+namespace {
+
+constexpr TEndpoint APIBase{Hosts.Google.Contacts, "/m8/feeds/"};
+constexpr std::string_view ContactsFeed = "contacts/default/full", GroupsFeed = "groups/default/full",
+                           PhotosFeed = "photos/media/default";
+
+const TCoreCloudHeader AtomContent{"Content-Type", "application/atom+xml;"}, Charset{"charset", "UTF-8"},
+    FeedType{"type", "feed"}, AnyVersion{"If-Match", "*"};
+
+/// The root of a successful answer when it has that name; otherwise absent.
+TXMLElement RootOf(const TAnswer& answer, std::string_view name) {
+  auto root = answer.Ok() ? TXMLElement::Parse(answer.Body) : TXMLElement();
+  return root.Name() == name ? std::move(root) : TXMLElement();
+}
+
+}  // namespace
+
+std::string TGContact::ImageURL() const {
+  const auto* component = FindOwner<TIWQelCustomGContacts>();
+  if (FImageURL.empty() || !component) return FImageURL;
+  return FImageURL + TForm("&access_token={}", component->FToken_Access).Text();
+}
+
+TIWQelCustomGContacts::TIWQelCustomGContacts(TComponent* AOwner) : TCloudGoogleIW(AOwner) {
+  Scopes.Add("https://www.google.com/m8/feeds");
+  SetService("Google Contacts", Hosts.Google.DeveloperPage);
+}
+
+bool TIWQelCustomGContacts::TestTokens() { return static_cast<bool>(ReadFeed(ContactsFeed, JSONHeaders())); }
+
+void TIWQelCustomGContacts::GetContacts() {
+  const auto feed = ReadFeed(ContactsFeed, JSONHeaders());
+  Contacts.Clear();
+  for (const auto* entry : feed.Children("entry")) {
+    auto& contact = Contacts.Add();
+    contact.OwnerName = feed["id"].Text();
+    contact.FromXML(*entry);
+  }
+}
+
+void TIWQelCustomGContacts::GetContactGroups() {
+  const auto feed = ReadFeed(GroupsFeed, {Bearer(), JSONContent(), {"GData-Version", "3.0"}});
+  Groups.Clear();
+  for (const auto* entry : feed.Children("entry")) Groups.Add().FromXML(*entry);
+}
+
+int TIWQelCustomGContacts::Add(TGContact& Item) {
+  const auto answer = Create(ContactsFeed, Item.ToXML());
+  if (const auto entry = RootOf(answer, "entry"); entry && answer.Status == 201) Item.ID = EntryID(entry);
+  return answer.Status;
+}
+
+int TIWQelCustomGContacts::Update(const TGContact& Item) {
+  return Replace(EntryAddress(ContactsFeed, Item.ID), Item.ToXML()).Status;
+}
+
+void TIWQelCustomGContacts::Delete(const TGContact& Item) { Erase(EntryAddress(ContactsFeed, Item.ID)); }
+
+void TIWQelCustomGContacts::UpdateImage(const TGContact& Item, const std::string& FileName) {
+  SendFile(EntryAddress(PhotosFeed, Item.ID), {Bearer(), {"Content-Type", "image/*"}, AnyVersion}, FileName, hcPut);
+}
+
+void TIWQelCustomGContacts::DeleteImage(const TGContact& Item) { Erase(EntryAddress(PhotosFeed, Item.ID)); }
+
+void TIWQelCustomGContacts::AddGroup(TGGroup& Item) {
+  if (const auto entry = RootOf(Create(GroupsFeed, Item.ToXML()), "entry")) Item.FromXML(entry);
+}
+
+void TIWQelCustomGContacts::UpdateGroup(const TGGroup& Item) {
+  Replace(EntryAddress(GroupsFeed, Item.ID), Item.ToXML());
+}
+
+bool TIWQelCustomGContacts::DeleteGroup(const TGGroup& Item) {
+  const bool deleted = Erase(EntryAddress(GroupsFeed, Item.ID)).Deleted();
+  if (deleted) Groups.Remove(&Item);
+  return deleted;
+}
+
+TXMLElement TIWQelCustomGContacts::ReadFeed(std::string_view Feed, const TCoreCloudHeaders& Headers) {
+  return RootOf(SendGet(APIBase("{}?key={}&max-results=5000&v=3.0", Path(Feed), App.Key()), Headers), "feed");
+}
+
+TAnswer TIWQelCustomGContacts::Create(std::string_view Feed, const TXMLText& Entry) {
+  return SendPost(APIBase("{}?key={}&v=3.0", Path(Feed), App.Key()), {Bearer(), AtomContent, Charset, FeedType}, Entry);
+}
+
+TAnswer TIWQelCustomGContacts::Replace(const TAddress& Address, const TXMLText& Entry) {
+  return SendPut(Address, {Bearer(), AtomContent, AnyVersion, Charset, FeedType}, Entry);
+}
+
+TAnswer TIWQelCustomGContacts::Erase(const TAddress& Address) {
+  return SendPost(Address, {Bearer(), AnyVersion, {"X-HTTP-Method-Override", "DELETE"}});
+}
+
+TAddress TIWQelCustomGContacts::EntryAddress(std::string_view Feed, const std::string& ID) const {
+  return APIBase("{}/{}?key={}&v=3.0", Path(Feed), AsSent(ID), App.Key());
+}
+
+}  // namespace kalvern::gcontacts

@@ -1,0 +1,275 @@
+#include "kalvern/personal/gcontacts/VOVizodGContacts.h"
+#include "tests/support/ServiceTest.h"
+
+namespace kalvern::test {
+namespace {
+
+using namespace gcontacts;
+
+const std::string Feeds = "https://www.google.com/m8/feeds/";
+const std::string ReadContacts = "GET " + Feeds + "contacts/default/full?key=KEY&max-results=5000&v=3.0";
+const std::string Atom = "Content-Type: application/atom+xml;";
+const TLines CreateHeaders = {BearerHeader, Atom, "charset: UTF-8", "type: feed"};
+const TLines UpdateHeaders = {BearerHeader, Atom, "If-Match: *", "charset: UTF-8", "type: feed"};
+const TLines DeleteHeaders = {BearerHeader, "If-Match: *", "X-HTTP-Method-Override: DELETE"};
+
+/// `text` with CR LF line breaks and with "GD" written out.
+std::string Wire(std::string_view text) {
+  return ReplaceAll(ReplaceAll(text, "\n", "\r\n"), "GD", "http://schemas.google.com/g/2005");
+}
+
+std::string Opening(const std::string& suffix = "") {
+  return Wire(
+      "<?xml version='1.0' encoding='UTF-8'?><entry xmlns='http://www.w3.org/2005/Atom' "
+      "xmlns:gContact='http://schemas.google.com/contact/2008" +
+      suffix + "' xmlns:batch='http://schemas.google.com/gdata/batch' xmlns:gd='GD'>");
+}
+
+const std::string ID = "<id>http://www.google.com/m8/feeds/contacts/default/base/c%401</id>";
+/// All that a contact holds, in the form in which it is written.
+const std::string Ann = ID + Wire(R"(<content> a&lt;b &amp;amp; 5&#37; </content><gd:name>
+<gd:namePrefix>Dr</gd:namePrefix>
+<gd:givenName>Ann</gd:givenName>
+<gd:additionalName>Zoë</gd:additionalName>
+<gd:familyName>O'Hara</gd:familyName>
+<gd:nameSuffix>Jr</gd:nameSuffix>
+</gd:name>
+<gContact:nickname>Annie</gContact:nickname>
+<gContact:birthday when='--05-17'/>
+<gd:organization rel='GD#other'><gd:orgName>Mill</gd:orgName><gd:orgTitle>Boss</gd:orgTitle></gd:organization><gd:email rel='GD#home' address='a%b@x' />
+<gd:email label='100%' address='b@x' primary='true'/>
+<gd:email rel='GD#other' address='c@x' />
+<gd:im address='ann' protocol='GD#SKYPE' rel='GD#other'/>
+<gd:im address='ann2' protocol='irc' rel='GD#other'/>
+<gd:phoneNumber rel='GD#main' primary='true'>+1 2</gd:phoneNumber>
+<gd:phoneNumber label='100&#37;' >3</gd:phoneNumber>
+<gd:phoneNumber rel='GD#work_fax' >4</gd:phoneNumber>
+<gd:structuredPostalAddress rel='GD#home' primary='true'>
+<gd:street>Lane</gd:street>
+<gd:neighborhood>Docks</gd:neighborhood>
+<gd:pobox>7</gd:pobox>
+<gd:postcode>1000</gd:postcode>
+<gd:city>Cork</gd:city>
+<gd:region>Munster</gd:region>
+<gd:country>IE</gd:country>
+</gd:structuredPostalAddress>
+<gd:structuredPostalAddress label='Hut' >
+<gd:formattedAddress>In the woods</gd:formattedAddress>
+</gd:structuredPostalAddress>
+<gContact:relation rel='parent'>Pat</gContact:relation>
+<gContact:relation label='Coach'>Sam</gContact:relation>
+<gContact:relation rel='friend'>Kim</gContact:relation>
+<gContact:userDefinedField key='Size' value='38'/>
+<gContact:website href='https://a.test/?a=1&amp;b=&#37;20' rel='home-page'/>
+<gContact:website href='b' label='Shop'/>
+<gContact:groupMembershipInfo href='http://www.google.com/m8/feeds/groups/me@x/base/6'/>
+)");
+
+std::string Feed(const std::string& entry) { return "<feed><id>me@x</id><entry>" + entry + "</entry></feed>"; }
+
+class GContactsTest : public ServiceTest<TKoxQelGContacts> {
+ protected:
+  TGContact& Read(const std::string& entry) {
+    Service.Expect(ReadContacts).Headers({BearerHeader, JSONHeader}).Reply(Feed(entry));
+    Component.GetContacts();
+    return Component.Contacts[0];
+  }
+
+  void ExpectUpdate(const TGContact& contact, const std::string& entry) {
+    Service.Expect("PUT " + Feeds + "contacts/default/full/c%401?key=KEY&v=3.0")
+        .Headers(UpdateHeaders)
+        .Body(Opening() + entry + "</entry>");
+    EXPECT_EQ(Component.Update(contact), 200);
+  }
+};
+
+TEST_F(GContactsTest, SignsInAndAcceptsAnEmptyAddressBook) {
+  Service.Otherwise({200, "<html>No entry</html>"});
+  EXPECT_FALSE(Component.Connect());
+  EXPECT_THAT(Web.Destination(), HasSubstr("gmail.send+https%3A%2F%2Fwww.google.com%2Fm8%2Ffeeds&state="));
+  Service.Expect("POST https://accounts.google.com/o/oauth2/token").Reply(R"({"access_token":"acc3ss"})");
+  Service.Expect("GET <*>/userinfo<*>").Reply(R"({"id":"1","name":"Me"})");
+  Callback({"code=c0de"});
+  EXPECT_THAT(Events, ElementsAre("token", "connected", "login ok"));
+  Service.Expect(ReadContacts).Headers({BearerHeader, JSONHeader}).Reply("<feed><id>me@x</id></feed>");
+  EXPECT_TRUE(Component.Connect());
+}
+
+TEST_F(GContactsTest, ReadsEveryField) {
+  const auto& ann = Read("<title>Dr Ann</title>" + Ann);
+  EXPECT_EQ(std::tie(ann.ID, ann.OwnerName, ann.Title, ann.Notes, ann.Nickname, ann.Company, ann.JobTitle),
+            std::tuple("c%401", "me@x", "Dr Ann", " a<b &amp; 5% ", "Annie", "Mill", "Boss"));
+  EXPECT_EQ(std::tie(ann.NamePrefix, ann.FirstName, ann.MiddleName, ann.LastName, ann.NameSuffix),
+            std::tuple("Dr", "Ann", "Zoë", "O'Hara", "Jr"));
+  EXPECT_EQ(std::tie(ann.Emails[0].EmailType, ann.Emails[1].EmailType, ann.Emails[1].Primary, ann.Emails[2].EmailType),
+            std::tuple(ftHome, ftCustom, true, ftWork));
+  EXPECT_EQ(std::tie(ann.PhoneNumbers[0].PhoneType, ann.PhoneNumbers[1].CustomType, ann.PhoneNumbers[2].PhoneType),
+            std::tuple(ptMain, "100%", ptMobile));
+  const auto& home = ann.PostalAddresses[0];
+  EXPECT_EQ(std::tie(home.Street, home.Neighborhood, home.POBox, home.PostCode, home.City, home.Region, home.Country),
+            std::tuple("Lane", "Docks", "7", "1000", "Cork", "Munster", "IE"));
+  EXPECT_EQ(ann.PostalAddresses[1].Address, "In the woods");
+  EXPECT_EQ(std::tie(ann.Relations[0].Relation, ann.Relations[1].CustomRelation, ann.Relations[2].Relation),
+            std::tuple(grParent, "Coach", grSpouse));
+  EXPECT_EQ(std::tie(ann.InstantMessengers[0].InstantMessengerType, ann.InstantMessengers[1].CustomType),
+            std::tuple(itSkype, "irc"));
+  EXPECT_EQ(std::tie(ann.Websites[0].WebsiteType, ann.CustomItems[0].Key, ann.Groups[0].ID),
+            std::tuple(wtHomePage, "Size", "6"));
+
+  const auto& odd =
+      Read(Wire("<gd:name><gd:middleName>M</gd:middleName></gd:name><gd:im/><gd:email rel='GD#home' label=''/>"));
+  EXPECT_EQ(std::tie(odd.MiddleName, odd.InstantMessengers[0].InstantMessengerType, odd.Emails[0].EmailType),
+            std::tuple("M", itGoogleTalk, ftCustom));
+
+  Service.Expect(ReadContacts).Reply(401, Feed(Ann));
+  Component.GetContacts();
+  EXPECT_EQ(Component.Contacts.Count(), 0);
+}
+
+TEST_F(GContactsTest, WritesBackWhatItReadAndOnlyWhatChanged) {
+  TGContact copy;
+  copy.Assign(Read(Ann));
+  Component.Contacts.Clear();
+  copy.Nickname = "Nan";
+  auto expected = ReplaceAll(Ann, "Annie", "Nan");
+  ExpectUpdate(copy, expected);
+  copy.Relations[2].Relation = grSister;
+  ExpectUpdate(copy, ReplaceAll(expected, "friend", "sister"));
+
+  const auto undivided = ID + Wire("<gd:name>\n<gd:fullName>The Mill</gd:fullName>\n</gd:name>\n");
+  auto& mill = Read(undivided);
+  ExpectUpdate(mill, undivided);
+  mill.LastName = "Miller";
+  ExpectUpdate(mill, ID + Wire("<gd:name>\n<gd:familyName>Miller</gd:familyName>\n</gd:name>\n"));
+}
+
+TEST_F(GContactsTest, KeepsBirthdaysWithAndWithoutAYear) {
+  const auto entry = [](const std::string& when) { return ID + "<gContact:birthday when='" + when + "'/>\r\n"; };
+  const std::pair<const char*, TDateTime> cases[] = {
+      {"1980-11-25", {1980, 11, 25}}, {"--12-31", {1800, 12, 31}}, {"--02-29", {}}, {"1980-02-30", {}}, {"x", {}}};
+  for (const auto& [when, date] : cases) {
+    const auto& contact = Read(entry(when));
+    EXPECT_EQ(contact.BirthDay, date) << when;
+    ExpectUpdate(contact, entry(when));
+  }
+  auto& contact = Read(entry("--12-31"));
+  contact.BirthDay = {1800, 1, 2};
+  ExpectUpdate(contact, entry("--01-02"));
+  contact.BirthDay = {1975, 1, 2};
+  ExpectUpdate(contact, entry("1975-01-02"));
+  contact.BirthDay = {};
+  ExpectUpdate(contact, ID);
+}
+
+TEST_F(GContactsTest, NoValueChangesTheShapeOfAnEntry) {
+  auto& ann = Read(Ann);
+  const auto texts = [](TGContact& c) {
+    return std::tie(c.Notes, c.FirstName, c.Company, c.Emails[1].Address, c.Emails[1].CustomType,
+                    c.InstantMessengers[1].ID, c.InstantMessengers[1].CustomType, c.PhoneNumbers[1].Number,
+                    c.PhoneNumbers[1].CustomType, c.PostalAddresses[1].CustomType, c.Relations[1].CustomRelation,
+                    c.CustomItems[0].Key, c.CustomItems[0].Value, c.Websites[1].URL, c.Websites[1].CustomType);
+  };
+  std::apply([](auto&... text) { ((text = Tricky + "'/>"), ...); }, texts(ann));
+  TGContact back;
+  back.FromXML(TXMLElement::Parse(ann.ToXML().Text()));
+  EXPECT_EQ(texts(back), texts(ann));
+}
+
+TEST_F(GContactsTest, AddsAndDeletesAContact) {
+  auto& contact = Component.Contacts.Add();
+  contact.FullName = "Never sent";
+  contact.Emails.Add().Primary = contact.Emails.Add().Primary = contact.PhoneNumbers.Add().Primary = true;
+  contact.Groups.Add().ID = "6";
+  const auto created = "<entry>" + ID + "</entry>";
+  Service.Expect("POST " + Feeds + "contacts/default/full?key=KEY&v=3.0")
+      .Headers(CreateHeaders)
+      .Body(Opening() + Wire(R"(<id>http://www.google.com/m8/feeds/contacts/default/base/</id><gd:name>
+</gd:name>
+<gd:email rel='GD#work' address='' primary='true'/>
+<gd:email rel='GD#work' address='' />
+<gd:phoneNumber rel='GD#mobile' primary='true'></gd:phoneNumber>
+</entry>)"))
+      .Reply(400, created);
+  EXPECT_EQ(Component.Add(contact), 400);
+  EXPECT_EQ(contact.ID, "");
+  Service.Expect("POST <*>").Reply(201, created);
+  EXPECT_EQ(Component.Add(contact), 201);
+  EXPECT_EQ(Component.Contacts.Find("c%401"), &contact);
+
+  contact.ID = "../a?b#\r\n";
+  Service.Expect("POST " + Feeds + "contacts/default/full/..%2Fa%3Fb%23%0D%0A?key=KEY&v=3.0")
+      .Headers(DeleteHeaders)
+      .Body("");
+  Component.Delete(contact);
+  EXPECT_EQ(Component.Contacts.Count(), 1);
+}
+
+TEST_F(GContactsTest, ReadsReplacesAndDeletesAPhoto) {
+  const std::string link = "<link rel='http://schemas.google.com/contacts/2008/rel#photo' href='https://p.test/?v=3'";
+  EXPECT_EQ(Read(link + "/>").ImageURL(), "");
+  const auto& contact = Read(ID + link + " gd:etag='1'/><link rel='self' href='no' gd:etag='1'/>");
+  EXPECT_EQ(contact.ImageURL(), "https://p.test/?v=3&access_token=acc3ss");
+  EXPECT_EQ(TGContact(contact).ImageURL(), "https://p.test/?v=3");
+
+  const auto photo = Feeds + "photos/media/default/c%401?key=KEY&v=3.0";
+  Component.UpdateImage(contact, Folder.Path("missing.png"));
+  Service.Expect("PUT " + photo)
+      .Headers({BearerHeader, "Content-Type: image/*", "If-Match: *", "Content-Type: application/octet-stream",
+                "Content-Transfer-Encoding: binary"})
+      .Body("pixels");
+  Component.UpdateImage(contact, Folder.Write("a.png", "pixels"));
+  Service.Expect("POST " + photo).Headers(DeleteHeaders).Body("");
+  Component.DeleteImage(contact);
+}
+
+TEST_F(GContactsTest, ReadsAddsAndRenamesGroups) {
+  Service.Expect("GET " + Feeds + "groups/default/full?key=KEY&max-results=5000&v=3.0")
+      .Headers({BearerHeader, JSONHeader, "GData-Version: 3.0"})
+      .Reply(Feed("<id>x/5</id></entry><entry><id>x/6</id><title>Kin</title>"));
+  Component.GetContactGroups();
+  EXPECT_EQ(Component.Groups.Find("6")->Summary, "Kin");
+
+  const auto entry = [](const std::string& title) {
+    return Opening("#group") + Wire(R"(<category scheme="GD#kind" term="http://schemas.google.com/contact/2008#group"/>
+<title type="text">)") +
+           title + "</title>\r\n</entry>";
+  };
+  const std::string created = "<entry><id>x/6</id><title>Kin</title></entry>";
+  TGGroup group{"", Tricky};
+  Service.Expect("POST " + Feeds + "groups/default/full?key=KEY&v=3.0")
+      .Headers(CreateHeaders)
+      .Body(entry("a\"b'&amp;c/d%e+&#13;\nä&lt;"))
+      .Reply(403, created);
+  Component.AddGroup(group);
+  EXPECT_EQ(Component.Groups.IndexOf(group), -1);
+  Service.Expect("POST <*>").Reply(201, created);
+  Component.AddGroup(group);
+  EXPECT_EQ(Component.Groups.IndexOf(group), 1);
+  Service.Expect("PUT " + Feeds + "groups/default/full/6?key=KEY&v=3.0").Headers(UpdateHeaders).Body(entry("Kin"));
+  Component.UpdateGroup(group);
+}
+
+TEST_F(GContactsTest, FreesAGroupOnlyWhenItIsGone) {
+  for (const auto& [status, gone] : {std::pair{200, true}, {404, true}, {410, true}, {403, false}, {500, false}}) {
+    Component.Groups.Clear();
+    Service.Expect("POST " + Feeds + "groups/default/full/6?key=KEY&v=3.0").Headers(DeleteHeaders).Reply(status);
+    EXPECT_EQ(Component.DeleteGroup(Component.Groups.Add() = {"6", "Kin"}), gone) << status;
+    EXPECT_EQ(Component.Groups.Count(), gone ? 0 : 1) << status;
+  }
+}
+
+TEST_F(GContactsTest, SurvivesHostileAnswers) {
+  SweepHostileAnswers(Feed(Ann), [&] {
+    Component.TestTokens();
+    Component.GetContacts();
+    Component.GetContactGroups();
+    Component.AccessTokenLifeTime();
+  });
+  SweepHostileAnswers("<entry>" + ID + "</entry>", [&] {
+    Component.Add(Component.Contacts.Add());
+    Component.AddGroup(Component.Groups.Add());
+  });
+}
+
+}  // namespace
+}  // namespace kalvern::test
