@@ -1,0 +1,33 @@
+#include "kalvern/personal/gtasks/Model.h"
+
+#include "kalvern/core/wire/MemberReader.h"
+
+namespace kalvern::gtasks {
+
+void TGTaskItem::FromJSON(const TJSONObject& jo) {
+  Due = {};
+  MemberReader(jo)
+      .Read("id", Id)
+      .Read("title", Title)
+      .Read("status", Status)
+      .Read("parent", Parent)
+      .Read("notes", Notes)
+      .Read("due", Due);
+  Updated = TDateHelpers::IsoToDateTime(jo["updated"].Text());
+}
+
+TJSONText TGTaskItem::ToJSON(bool WithId) const {
+  return TJSONText("{\r\n")
+      .AddIf(WithId, "    \"id\": \"{}\",\r\n", Id)
+      .Add("    \"title\": \"{}\",\r\n", Title)
+      .AddIf(static_cast<bool>(Due), "    \"due\": \"{}\",\r\n", TDateHelpers::DateTimeToIsoDelimited(Due))
+      .Add("    \"status\": \"{}\",\r\n", Status)
+      .Add("    \"notes\": \"{}\"\r\n}", Notes);
+}
+
+void TGTaskListItem::FromJSON(const TJSONObject& jo) {
+  MemberReader(jo).Read("id", Id).Read("title", Title);
+  Updated = TDateHelpers::IsoToDateTime(jo["updated"].Text());
+}
+
+}  // namespace kalvern::gtasks

@@ -1,0 +1,162 @@
+#include "kalvern/personal/gtasks/VOVizodGTasks.h"
+#include "tests/support/ServiceTest.h"
+
+namespace kalvern::test {
+namespace {
+
+using namespace gtasks;
+
+const std::string Lists = "https://www.googleapis.com/tasks/v1/users/@me/lists";
+const std::string Tasks = "https://www.googleapis.com/tasks/v1/lists/L1/tasks";
+const TLines Headers = {BearerHeader, JSONHeader};
+const std::string Refusal = R"({"error":{"code":401,"message":"Invalid Credentials"}})";
+const std::string Page = R"({"nextPageToken":"p+2","items":[
+  {"id":"t1","title":"Shop","status":"needsAction","notes":"Milk","due":"2014-05-06T00:00:00.000Z",
+   "updated":"2014-05-01T08:09:10.000Z"},
+  {"id":"t2","title":"Pay","status":"completed","parent":"t1","notes":null,"due":null}]})";
+
+class GTasksTest : public ServiceTest<TKoxQelGTasks> {
+ protected:
+  TGTaskListItem& ReadTasks() {
+    auto& list = Component.TaskLists.Add();
+    list.Id = "L1";
+    Service.Expect("GET " + Tasks + "?key=KEY&maxResults=2").Headers(Headers).Reply(Page);
+    list.GetTaskItems(2);
+    return list;
+  }
+
+  TFixedTime Summer{"Europe/Brussels", {2014, 7, 1, 12}};
+};
+
+TEST_F(GTasksTest, SignsInAndAcceptsAUserWithoutLists) {
+  Service.Otherwise({401, Refusal});
+  EXPECT_FALSE(Component.Connect());
+  EXPECT_THAT(Web.Destination(), HasSubstr("gmail.send+https%3A%2F%2Fwww.googleapis.com%2Fauth%2Ftasks&state="));
+  Service.Expect("POST https://accounts.google.com/o/oauth2/token").Reply(R"({"access_token":"acc3ss"})");
+  Callback({"code=c0de"});
+  EXPECT_THAT(Events, ElementsAre("token", "connected", "login failed"));
+  for (const char* page : {R"({"kind":"tasks#taskLists"})", R"({"items":[{"updated":"2014-99-99"}]})"}) {
+    Service.Expect("GET " + Lists + "?key=KEY&maxResults=1").Headers(Headers).Reply(page);
+    EXPECT_TRUE(Component.Connect()) << page;
+  }
+}
+
+TEST_F(GTasksTest, ReadsListsPageByPage) {
+  Service.Expect("GET " + Lists + "?key=KEY&maxResults=20").Reply(Page);
+  Component.GetTaskListItems(20);
+  const auto& first = Component.TaskLists[0];
+  EXPECT_EQ(std::tie(first.Id, first.Title, first.Updated), std::tuple("t1", "Shop", TDateTime(2014, 5, 1, 8, 9, 10)));
+
+  const auto next = "GET " + Lists + "?key=KEY&pageToken=p%2B2";
+  Service.Expect(next).Headers(Headers).Reply(502, "Bad gateway");
+  Service.Expect(next).Reply(R"({"items":[{"id":"L3"}]})");
+  while (Component.HasNextPage()) Component.GetNextTaskListItems();
+  EXPECT_EQ(Component.GetNextTaskListItems().Count(), 3);
+
+  Service.Expect("GET <*>").Reply(Page);
+  Service.Expect("GET <*>").Reply(401, Refusal);
+  Component.GetTaskListItems();
+  Component.GetTaskListItems();
+  EXPECT_EQ(std::tuple(Component.TaskLists.Count(), Component.HasNextPage()), std::tuple(0, false));
+}
+
+TEST_F(GTasksTest, AddsRenamesAndDeletesAList) {
+  Service.Expect("POST " + Lists + "/?key=KEY")
+      .Headers(Headers)
+      .Body("{\r\n    \"title\": \"" + TrickyInJSON + "\"\r\n}")
+      .Reply(401, Refusal);
+  EXPECT_EQ(Component.AddTaskList(Tricky), nullptr);
+  Service.Expect("POST <*>").Reply(R"({"id":"L1","title":"Home"})");
+  auto* list = Component.AddTaskList("Home");
+  ASSERT_EQ(list, &Component.TaskLists[0]);
+
+  Service.Expect("PUT " + Lists + "/L1?key=KEY")
+      .Headers(Headers)
+      .Body("{\r\n    \"id\": \"L1\",\r\n    \"title\": \"Home\"\r\n}");
+  Component.UpdateTaskList(*list);
+  list->Id = Tricky;
+  Service.Expect("DELETE " + Lists + '/' + TrickyInPath + "?key=KEY").Headers(Headers).Body("");
+  Component.DeleteTaskList(*list);
+  EXPECT_EQ(Component.TaskLists.Count(), 1);
+}
+
+TEST_F(GTasksTest, ReadsTasksPageByPageAndThroughFilters) {
+  auto& list = ReadTasks();
+  auto& tasks = list.TaskItems;
+  EXPECT_EQ(std::tie(tasks[1].Due, tasks[1].Updated), std::tuple(TDateTime(), TDateTime(1, 1, 1)));
+  tasks.Add();
+  EXPECT_EQ(tasks.FindParent(tasks[1]), &tasks[0]);
+  EXPECT_EQ(tasks.FindParent(tasks[0]), nullptr);
+
+  Service.Expect("GET " + Tasks + "?key=KEY&pageToken=p%2B2").Headers(Headers).Reply(R"({"items":[{"id":"t3"}]})");
+  list.GetNextTaskItems();
+  list.GetNextTaskItems();
+  EXPECT_EQ(tasks.FindById("t3")->Index(), 3);
+
+  Service.Expect("GET " + Tasks + "?key=KEY&showCompleted=true&showDeleted=false&showHidden=false&maxResults=50")
+      .Reply(401, Refusal);
+  list.GetTaskItems(true, false, false, 50);
+  EXPECT_EQ(tasks.Count(), 0);
+  Service.Expect("GET " + Tasks +
+                 "?key=KEY&completedMin=2001-01-01T00:00:00.000Z&completedMax=2002-01-01T00:00:00.000Z"
+                 "&dueMax=2004-01-01T00:00:00.000Z&updatedMin=2005-01-01T06:07:08.000Z&maxResults=5");
+  list.GetTaskItems({2001, 1, 1}, {2002, 1, 1}, {}, {2004, 1, 1}, {2005, 1, 1, 6, 7, 8}, 5);
+
+  EXPECT_EQ(Thrown([] { TGTaskListItem().GetTaskItems(); }), "The task list belongs to no component");
+}
+
+TEST_F(GTasksTest, WritesBackWhatItReadAndOnlyWhatChanged) {
+  auto& list = ReadTasks();
+  list.TaskItems[0].Title = Tricky;
+  Service.Expect("PUT " + Tasks + "/t1?key=KEY")
+      .Headers(Headers)
+      .Body("{\r\n    \"id\": \"t1\",\r\n    \"title\": \"" + TrickyInJSON +
+            "\",\r\n    \"due\": \"2014-05-06T00:00:00.000Z\",\r\n    \"status\": \"needsAction\",\r\n"
+            "    \"notes\": \"Milk\"\r\n}");
+  list.UpdateTask(list.TaskItems[0]);
+
+  Service.Expect("PUT " + Tasks + "/t2?key=KEY")
+      .Body(
+          "{\r\n    \"id\": \"t2\",\r\n    \"title\": \"Pay\",\r\n    \"status\": \"completed\",\r\n"
+          "    \"notes\": \"\"\r\n}");
+  Component.TaskLists.Add().UpdateTask(list.TaskItems[1]);  // the task's own list counts
+}
+
+TEST_F(GTasksTest, AddsAndDeletesATaskUnlessRefused) {
+  auto& list = ReadTasks();
+  auto& task = list.TaskItems.Add();
+  task.Id = "mine";
+  Service.Expect("POST " + Tasks + "?key=KEY&parent=")
+      .Headers(Headers)
+      .Body(
+          "{\r\n    \"title\": \"\",\r\n    \"due\": \"2014-07-01T00:00:00.000Z\",\r\n    \"status\": \"\",\r\n"
+          "    \"notes\": \"\"\r\n}")
+      .Reply(401, Refusal);
+  list.AddTaskToList(task);
+  EXPECT_EQ(task.Id, "mine");
+  task.Parent = Tricky;
+  Service.Expect("POST " + Tasks + "?key=KEY&parent=" + TrickyInQuery).Reply(R"({"id":"t9"})");
+  list.AddTaskToList(task);
+
+  for (const int status : {403, 204}) {
+    EXPECT_EQ(list.TaskItems.Count(), 3);
+    Service.Expect("DELETE " + Tasks + "/t9?key=KEY&access_token=acc3ss").Headers({BearerHeader}).Reply(status);
+    EXPECT_EQ(list.DeleteTask(task), status == 204);
+  }
+  EXPECT_EQ(list.TaskItems.FindById("t9"), nullptr);
+}
+
+TEST_F(GTasksTest, SurvivesHostileAnswers) {
+  SweepHostileAnswers(Page, [&] {
+    Component.TestTokens();
+    auto& list = Component.GetNextTaskListItems().Add();
+    list.GetTaskItems();
+    list.GetNextTaskItems();
+  });
+  SweepHostileAnswers(R"({"id":"1","title":"a","updated":"2014-05-01T08:09:10.000Z"})", [&] {
+    if (auto* list = Component.AddTaskList("a")) list->AddTaskToList(list->TaskItems.Add());
+  });
+}
+
+}  // namespace
+}  // namespace kalvern::test
