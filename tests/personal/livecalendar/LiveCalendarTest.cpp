@@ -1,0 +1,120 @@
+#include "kalvern/personal/livecalendar/VOVizodLiveCalendar.h"
+#include "tests/support/ServiceTest.h"
+
+namespace kalvern::test {
+namespace {
+
+using namespace livecalendar;
+
+const std::string Api = "https://apis.live.net/v5.0/";
+const std::string Refusal = R"({"error":{"code":"resource_not_found","message":"No such \"id\"","id":"1"}})";
+const std::string Event = R"({"id":"e:1","calendar_id":"cal","name":"Lunch ","description":null,"location":"Rome",
+  "start_time":"2014-01-06T12:00:00+0000","end_time":"2014-01-06T13:00:00-0700","is_all_day_event":false,
+  "created_time":"2014-01-01T08:00:00+0000","is_recurrent":true,"recurrence":"Weekly","availability":"out_of_office"})";
+const std::string CalendarList = R"({"data":[{"id":"a","name":"Mine","description":"d","permissions":"owner"},
+  {"permissions":"co_owner"},{"permissions":"read_write"},{"permissions":"read"},{}]})";
+
+class LiveCalendarTest : public ServiceTest<TKoxQelLiveCalendar> {
+ protected:
+  TLiveCalendarItem& ReadEvent() {
+    Service.Expect("GET " + Api + "e:1").Headers({BearerHeader}).Reply(Event);
+    return *Component.GetItemByID("e:1");
+  }
+
+  TFixedTime Summer{"Europe/Brussels", {2014, 7, 1, 12}};
+};
+
+TEST_F(LiveCalendarTest, SignsInFromConnectToOnConnected) {
+  Service.Otherwise({401, Refusal});
+  EXPECT_FALSE(Component.Connect());
+  EXPECT_THAT(Web.Destination(),
+              HasSubstr("=wl.basic%2Cwl.calendars%2Cwl.calendars_update%2Cwl.contacts_calendars%2Cwl.offline_access&"));
+  Service.Expect("POST https://login.live.com/oauth20_token.srf").Reply(R"({"access_token":"acc3ss"})");
+  Callback({"code=c0de"}, "clientid");
+  EXPECT_THAT(Events, ElementsAre("token", "connected", "login failed"));
+}
+
+TEST_F(LiveCalendarTest, ReadsCalendarsAndWhetherTheyMayBeChanged) {
+  Service.Expect("GET " + Api + "me/calendars/?access_token=acc3ss").Headers({}).Reply(CalendarList);
+  Service.Expect("GET <*>").Reply(401, Refusal);
+  Component.GetCalendars();
+  Component.GetCalendars();
+  std::vector<bool> readOnly;
+  for (const auto& calendar : Component.Calendars) readOnly.push_back(calendar.ReadOnly);
+  EXPECT_THAT(readOnly, ElementsAre(false, false, false, true, true));
+  const auto& mine = Component.Calendars[0];
+  EXPECT_EQ(std::tie(mine.ID, mine.Summary, mine.Description), std::tuple("a", "Mine", "d"));
+  EXPECT_EQ(Component.Calendars[1].GetDisplayName(), "Calendar 1");
+}
+
+TEST_F(LiveCalendarTest, ListsEventsAndKeepsThemWhenRefused) {
+  Service
+      .Expect("GET " + Api +
+              "me/events?access_token=acc3ss&start_time=2014-01-01T00:00:00Z&end_time=2014-02-01T00:00:00Z")
+      .Headers({})
+      .Reply(R"({"data":[)" + Event + "]}");
+  Component.GetCalendar(TDateTime(2014, 1, 1, 9), TDateTime(2014, 2, 1));
+  Service.Expect("GET " + Api + TrickyInPath + "/events?access_token=acc3ss").Reply(404, Refusal);
+  Component.GetCalendar(Tricky, {2014, 1, 1}, {});
+
+  ASSERT_EQ(Component.Items.Count(), 1);
+  const auto& event = *Component.Items.Find("e:1");
+  EXPECT_EQ(std::tie(event.CalendarID, event.IsRecurrent, event.Recurrence, event.Availability, event.Visibility),
+            std::tuple("cal", true, "Weekly", avOutOfOffice, viPrivate));
+  EXPECT_EQ(std::tie(event.StartTime, event.Created, event.Updated),
+            std::tuple(TDateTime(2014, 1, 6, 12), TDateTime(2014, 1, 1, 8), TDateTime()));
+}
+
+TEST_F(LiveCalendarTest, WritesBackWhatItReadAndOnlyWhatChanged) {
+  auto& event = Component.Items.Add();
+  event.Assign(ReadEvent());
+  EXPECT_FALSE(event.Created);
+  event.Description = Tricky;
+  Service.Expect("PUT " + Api + "e:1")
+      .Headers({BearerHeader, JSONHeader})
+      .Body("{\r\n    \"name\": \"Lunch \",\r\n    \"description\": \"" + TrickyInJSON +
+            "\",\r\n"
+            "    \"start_time\": \"2014-01-06T12:00:00+0000\",\r\n"
+            "    \"end_time\": \"2014-01-06T13:00:00-0700\",\r\n"
+            "    \"location\": \"Rome\",\r\n"
+            "    \"is_all_day_event\": false,\r\n"
+            "    \"availability\": \"out_of_office\",\r\n"
+            "    \"visibility\": \"private\"\r\n}");
+  Component.Update(event);
+
+  Service.Expect("DELETE " + Api + "e%3A1?access_token=acc3ss").Headers({});
+  Component.Delete(event);
+  const auto& earlier = ReadEvent();
+  Service.Expect("GET " + Api + "e:1").Reply(404, Refusal);
+  EXPECT_EQ(Component.GetItemByID(earlier.ID), nullptr);
+}
+
+TEST_F(LiveCalendarTest, AddsAnEventAtTheInstantsMeant) {
+  auto& event = Component.Items.Add();
+  event.CalendarID = "me";
+  event.EndTime = {2014, 12, 1, 9};
+  Service.Expect("POST " + Api + "me/events")
+      .Headers({BearerHeader, JSONHeader})
+      .Body(R"(<*>"Item 0 "<*>"2014-07-01T00:00:00+02:00"<*>"2014-12-01T10:00:00+02:00"<*>"free"<*>"public"<*>)")
+      .Reply(400, Refusal);
+  Component.Add(event);
+  EXPECT_EQ(event.CalendarID, "me");
+  Service.Expect("POST <*>").Reply(201, "[]");
+  EXPECT_THROW(Component.Add(event), EInvalidCast);
+  Service.Expect("POST <*>").Reply(201, Event);
+  Component.Add(event);
+  EXPECT_EQ(std::tie(event.ID, event.CalendarID, event.Summary), std::tuple("e:1", "cal", "Item 0"));
+}
+
+TEST_F(LiveCalendarTest, SurvivesHostileAnswers) {
+  SweepHostileAnswers(CalendarList, [&] {
+    Component.GetCalendars();
+    Component.GetCalendar();
+  });
+  SweepHostileAnswers(Event, [&] {
+    if (auto* event = Component.GetItemByID("e:1")) Component.Add(*event);
+  });
+}
+
+}  // namespace
+}  // namespace kalvern::test
