@@ -1,0 +1,166 @@
+#include "kalvern/social/linkedin/VOVizodCustomLinkedIn.h"
+
+#include "kalvern/core/wire/MemberReader.h"
+
+namespace kalvern::linkedin {
+namespace {
+
+constexpr TEndpoint APIBase{Hosts.LinkedIn.Api, "/v1/"};
+constexpr std::int64_t PageSize = 10;
+
+constexpr std::string_view ProfileFields =
+    "id,first-name,last-name,maiden-name,formatted-name,picture-url,summary,industry,specialties,headline,"
+    "num-connections,num-connections-capped,positions,location,current-share,site-standard-profile-request,"
+    "public-profile-url,distance,email-address,last-modified-timestamp,proposal-comments,associations,honors,"
+    "interests,publications,patents,languages,skills,certifications,educations,courses,volunteer,num-recommenders,"
+    "recommendations-received,following,job-bookmarks,date-of-birth,member-url-resources,phone-numbers,im-accounts,"
+    "main-address,group-memberships";
+constexpr std::string_view CompanyFields =
+    "id,name,employee-count-range,industries,description,website-url,logo-url,company-type,ticker,blog-rss-url,"
+    "twitter-id,specialties,stock-exchange,locations:(description,address:(street1,street2,city,state,postal-code,"
+    "country-code,region-code),contact-info:(phone1,phone2))";
+constexpr std::string_view JobFields =
+    "id,active,posting-date,company,position:(title,location,industries,experience-level),description,"
+    "skills-and-experience,salary,job-poster,site-job-url";
+
+/// LinkedIn marks its error objects by their code.
+TJSONValue ResultOf(const TAnswer& answer) {
+  auto object = answer.StrictResult();
+  return object["errorCode"] ? TJSONValue() : std::move(object);
+}
+
+/// An identifier in a path, where a colon would begin a field selector.
+TWireValue Key(std::string_view id) {
+  return AsSent(PercentEncode(id, [](char c) { return !IsOneOf(c, ":%"); }));
+}
+
+std::string CodeOf(TISO3166Country country) { return LowerCase(GetISO3166CountryID(country)); }
+
+/// One page of a search, by those of the criteria that are not empty.
+TAddress SearchAddress(std::string_view resource, int page,
+                       std::initializer_list<std::pair<std::string_view, std::string_view>> criteria) {
+  auto address = APIBase("{}?start={}&count={}", resource, page * PageSize, PageSize);
+  for (const auto& [name, value] : criteria) address.AddIf(!value.empty(), "&{}={}", name, Encoded(value));
+  return address;
+}
+
+template <class THit>
+TCollection<THit>& ReadHits(const TJSONObject& page, TCollection<THit>& hits, int& total) {
+  ReadTotal(page, total);
+  if (page) hits.Clear();  // a page without hits has no "values"
+  MemberReader(page).Strict().Read("values", hits);
+  return hits;
+}
+
+}  // namespace
+
+TIWQelCustomLinkedIn::TIWQelCustomLinkedIn(TComponent* AOwner) : TCloudBaseIW(AOwner) {
+  Scopes = {"r_basicprofile", "r_emailaddress", "w_share"};
+  SetService("LinkedIn", Hosts.LinkedIn.DeveloperPage);
+  SetLoopbackCallback(8888);
+}
+
+bool TIWQelCustomLinkedIn::GetDefaultProfile() {
+  const auto profile = ResultOf(Get(APIBase("people/~:({})", ProfileFields)));
+  if (!profile) return false;
+  if (DefaultProfile.ID != profile["id"].Text()) DefaultProfile = {};  // somebody else has signed in
+  ParseJSONProfile(DefaultProfile, profile);
+  return true;
+}
+
+bool TIWQelCustomLinkedIn::TestTokens() {
+  try {
+    return GetDefaultProfile();
+  } catch (const EInvalidCast&) {
+    return false;
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+
+bool TIWQelCustomLinkedIn::GetConnections() {
+  const auto answer = Get(APIBase("people/~/connections"));
+  const auto list = ResultOf(answer);
+  if (list || answer.Json()) Connections.Clear();
+  MemberReader(list).Strict().Read("values", Connections);
+  return list.IsObject();
+}
+
+template <class T>
+T& TIWQelCustomLinkedIn::ReadByID(T& Target, const std::string& ID, const TAddress& Address) {
+  if (Target.ID != ID) Target = {};
+  if (const auto object = ResultOf(Get(Address))) Target.FromJSON(object);
+  return Target;
+}
+
+TLinkedInProfile& TIWQelCustomLinkedIn::GetProfile(const std::string& ID) {
+  return ReadByID(FLinkedInProfile, ID, APIBase("people/id={}:({})", Key(ID), ProfileFields));
+}
+
+TLinkedInCompany& TIWQelCustomLinkedIn::GetCompanyInfo(const std::string& ID) {
+  return ReadByID(FLinkedInCompany, ID, APIBase("companies/{}:({})", Key(ID), CompanyFields));
+}
+
+TLinkedInJob& TIWQelCustomLinkedIn::GetJobInfo(const std::string& ID) {
+  return ReadByID(FLinkedInJob, ID, APIBase("jobs/{}:({})", Key(ID), JobFields));
+}
+
+TPeopleResults& TIWQelCustomLinkedIn::SearchPeople(const TPeopleSearchParam& SP, int& ResultCount, int Page) {
+  const auto address = SearchAddress("people-search", Page,
+                                     {{"keywords", SP.Keywords},
+                                      {"first-name", SP.FirstName},
+                                      {"last-name", SP.LastName},
+                                      {"company-name", SP.CompanyName},
+                                      {"country-code", CodeOf(SP.CountryCode)}});
+  return ReadHits(ResultOf(Get(address))["people"], FPeopleResults, ResultCount);
+}
+
+TCompanyResults& TIWQelCustomLinkedIn::SearchCompany(const TCompanySearchParam& SP, int& ResultCount, int Page) {
+  const auto address = SearchAddress("company-search", Page, {{"keywords", SP.Keywords}})
+                           .AddIf(SP.IndustryCode > 0, "&facet=industry%2C{}", SP.IndustryCode)
+                           .AddIf(SP.CountryCode != icNone, "&facet=location%2C{}", CodeOf(SP.CountryCode));
+  return ReadHits(ResultOf(Get(address))["companies"], FCompanyResults, ResultCount);
+}
+
+TJobResults& TIWQelCustomLinkedIn::SearchJob(const TJobSearchParam& SP, int& ResultCount, int Page) {
+  const auto address =
+      SearchAddress("job-search:(jobs:(id,company,position,job-poster,description-snippet,location-description))", Page,
+                    {{"keywords", SP.Keywords},
+                     {"job-title", SP.JobTitle},
+                     {"company-name", SP.CompanyName},
+                     {"country-code", CodeOf(SP.CountryCode)}});
+  return ReadHits(ResultOf(Get(address))["jobs"], FJobResults, ResultCount);
+}
+
+bool TIWQelCustomLinkedIn::Share(const std::string& Title, const std::string& Msg, const std::string& Hyperlink,
+                                 const std::string& ImageLink, const std::string& Comment) {
+  return Post(APIBase("people/~/shares"),
+              TXMLText(R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                       "<share><comment><![CDATA[{}]]></comment>"
+                       "<content><title><![CDATA[{}]]></title><description><![CDATA[{}]]></description>"
+                       "<submitted-url><![CDATA[{}]]></submitted-url>"
+                       "<submitted-image-url><![CDATA[{}]]></submitted-image-url></content>"
+                       "<visibility><code>anyone</code></visibility></share>",
+                       Comment, Title, Msg, Hyperlink, ImageLink));
+}
+
+bool TIWQelCustomLinkedIn::Activity(const std::string& Msg) {
+  return Post(APIBase("people/~/person-activities"),
+              TXMLText(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes" ?><activity locale="en_US">)"
+                       "<content-type>linkedin-html</content-type><body><![CDATA[{}]]></body></activity>",
+                       Msg));
+}
+
+TAddress TIWQelCustomLinkedIn::WithToken(TAddress Address) const {
+  return Address.Add("{}oauth2_access_token={}", Trusted(Contains(Address.Text(), "?") ? "&" : "?"), FToken_Access);
+}
+
+TAnswer TIWQelCustomLinkedIn::Get(const TAddress& Address) {
+  return SendGet(WithToken(Address), {{"x-li-format", "json"}});
+}
+
+bool TIWQelCustomLinkedIn::Post(const TAddress& Address, const TXMLText& Body) {
+  return SendPost(WithToken(Address), {{"Content-type", "text/xml"}}, Body).Status == 201;
+}
+
+}  // namespace kalvern::linkedin
