@@ -24,13 +24,15 @@ class TTypedDrive : public TCloudStorageIW {
   TItems& ItemsOf(TCloudItem* Folder) { return AsFolder(Folder) ? TItems::Of(*Folder) : Drive(); }
 
   /// Appends the folder `Key` to `Items`, and all below it. `Entries(key)` asks for the array of one folder's entries;
-  /// `Fill(item, entry)` reads an entry and gives the key under which it is listed if it is a folder.
-  void ListTree(const std::string& Key, TItems& Items, const auto& Entries, const auto& Fill) {
+  /// `Fill(item, entry)` reads an entry and gives the key under which it is listed if it is a folder. An entry that
+  /// fails the test `Wanted` makes no item.
+  void ListTree(const std::string& Key, TItems& Items, const auto& Entries, const auto& Fill,
+                bool (*Wanted)(const TJSONObject&) = nullptr) {
     WalkFolders({Key, &Items}, [&](const TFolderToList& folder) {
       std::vector<TFolderToList> below;
       const TJSONArray entries = Entries(folder.Key);
       for (const auto& entry : entries.Elements()) {
-        if (!entry.IsObject()) continue;
+        if (!entry.IsObject() || (Wanted && !Wanted(entry))) continue;
         auto& item = TItems::Cast(*folder.Items).Add();
         std::string key = Fill(item, entry);
         if (item.ItemType != ciFolder) continue;
