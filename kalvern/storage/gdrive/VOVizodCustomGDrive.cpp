@@ -1,0 +1,193 @@
+#include "kalvern/storage/gdrive/VOVizodCustomGDrive.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace kalvern::gdrive {
+namespace {
+
+constexpr TEndpoint APIBase{Hosts.Google.Api, "/drive/v2/files/"};
+
+bool IsOutsideTrash(const TJSONObject& file) {
+  const auto& trashed = file["labels"]["trashed"];
+  return trashed.Kind() == TJSONValue::TKind::Boolean && !trashed.IsTrue();
+}
+
+std::unique_ptr<TGDriveItem> ReadItem(const TJSONObject& file) {
+  auto item = std::make_unique<TGDriveItem>();
+  item->FromJSON(file);
+  return item;
+}
+
+}  // namespace
+
+TIWQelCustomGDrive::TIWQelCustomGDrive(TComponent* AOwner) : TGoogleAccount(AOwner) {
+  Scopes = {GoogleScope("drive"), GoogleScope("drive.file"), GoogleScope("userinfo.profile"),
+            GoogleScope("userinfo.email")};
+  SetService("Google Drive", Hosts.Google.DeveloperPage);
+  SetLoopbackCallback(8889, "/");
+}
+
+bool TIWQelCustomGDrive::TestTokens() {
+  return !Fetch(GoogleAPI("/drive/v2/about/?access_token={}", FToken_Access)).Result()["name"].Text().empty();
+}
+
+void TIWQelCustomGDrive::Logout() { SendGet(TEndpoint{Hosts.Google.Accounts}("/logout")); }
+
+bool TIWQelCustomGDrive::GetFileList(const TForm& Query) {
+  Drive().Clear();
+  std::vector<std::unique_ptr<TGDriveItem>> listed;
+  std::unordered_set<std::string> followed;
+  bool found = false, whole = false;
+  for (auto address = APIBase("?corpus=DEFAULT&maxResults=1000&projection=BASIC&{}", Trusted(Query.Text()));;) {
+    const auto answer = Fetch(address.Add("access_token={}", FToken_Access));
+    const auto page = answer.Result();
+    if (!page && !answer.Json().IsObject()) break;
+    if (!page["items"].IsArray()) {
+      throw Exception("No drive info returned. Verify that the Drive API is turned on in the Google services panel");
+    }
+    for (const auto& file : page["items"].Elements()) {
+      if (!IsOutsideTrash(file)) continue;
+      found = true;
+      if (auto item = ReadItem(file); !item->ParentID.empty()) listed.push_back(std::move(item));
+    }
+    const auto& next = page["nextLink"].Text();
+    whole = next.empty();
+    if (whole || !followed.insert(next).second) break;
+    address = WholeAddress(next).Add("&");
+  }
+  RestructureInfo(std::move(listed), !Query.Text().empty());
+  return found && whole;
+}
+
+void TIWQelCustomGDrive::RestructureInfo(std::vector<std::unique_ptr<TGDriveItem>> Items, bool AllAtRoot) {
+  // A placed item, and the place in the listing from which its children are taken.
+  std::vector<std::pair<TGDriveItem*, std::size_t>> placed;
+  placed.reserve(Items.size());
+  const auto place = [&](TCloudItems& into, std::size_t index, std::size_t childrenFrom) {
+    placed.emplace_back(Items[index].get(), childrenFrom);
+    into.Add(std::move(Items[index]));
+  };
+
+  std::unordered_map<std::string_view, std::vector<std::size_t>> waiting;
+  auto& root = Drive();
+  for (std::size_t i = 0; i < Items.size(); ++i) {
+    AllAtRoot || Items[i]->ParentRoot ? place(root, i, 0) : waiting[Items[i]->ParentID].push_back(i);
+  }
+  for (std::size_t next = 0; next < placed.size(); ++next) {
+    const auto [parent, from] = placed[next];
+    auto family = waiting.extract(parent->ID);
+    if (!family) continue;
+    auto& children = family.mapped();
+    std::ranges::rotate(children, std::ranges::lower_bound(children, from));
+    auto& folder = TGDriveItems::Of(*parent);
+    for (const auto child : children) place(folder, child, child);
+  }
+}
+
+bool TIWQelCustomGDrive::SearchFile(const std::string& FileName, bool ExactMatch) {
+  const auto title = Encoded(ReplaceAll(ReplaceAll(FileName, "\\", "\\\\"), "'", "\\'"));
+  return GetFileList(ExactMatch ? TForm("q=title+%3D+%27{}%27&", title)
+                                : TForm("q=title+%20+contains+%20+%27{}%27&", title));
+}
+
+std::unique_ptr<TGDriveItem> TIWQelCustomGDrive::GetFileInfo(const std::string& FileID) {
+  const auto file = Fetch(APIBase("{}?access_token={}", FileID, FToken_Access)).Result();
+  return IsOutsideTrash(file) ? ReadItem(file) : nullptr;
+}
+
+TGDriveItem& TIWQelCustomGDrive::AddItem(TCloudItem* Folder) {
+  return (Folder ? TGDriveItems::Of(*Folder) : Drive()).Add();
+}
+
+TAnswer TIWQelCustomGDrive::CreateFile(TCloudItem* Folder, TJSONText Metadata) {
+  if (const auto* parent = AsItem(Folder)) {
+    Metadata.Add(R"(,"parents": [{"kind": "drive#parentReference","id": "{}","isRoot": false}])", parent->ID);
+  } else if (Folder) {
+    throw EInvalidCast("Invalid class typecast");
+  }
+  return SendPost(APIBase("?access_token={}", FToken_Access), {JSONContent()}, Metadata.Add("}")).CleanedUp();
+}
+
+TGDriveItem* TIWQelCustomGDrive::CreateFolder(TCloudItem* ci, const std::string& FolderName) {
+  if (AsItem(ci) && !AsFolder(ci)) return nullptr;
+  const TJSONText metadata(R"({"title": "{}","mimeType": "{}")", ExtractFileName(FolderName), FolderMimeType);
+  const auto folder = CreateFile(ci, metadata).Result();
+  if (folder["title"].Text().empty()) return nullptr;
+  auto& item = AddItem(ci);
+  item.ReadFile(folder);
+  item.ItemType = ciFolder;
+  item.Size = 0;
+  return &item;
+}
+
+bool TIWQelCustomGDrive::Delete(TCloudItem* ci) {
+  const auto* item = AsItem(ci);
+  return item && SendPost(APIBase("{}/trash?access_token={}", item->ID, FToken_Access)).CleanedUp().Result();
+}
+
+bool TIWQelCustomGDrive::Download(TCloudItem* ci, const std::string& TargetFile) {
+  const auto* item = AsItem(ci);
+  return item && DownloadFile(WholeAddress(item->DownloadURL).Add("&access_token={}", FToken_Access), {}, TargetFile,
+                              item->Size);
+}
+
+TGDriveItem* TIWQelCustomGDrive::Upload(TCloudItem* Folder, const std::string& FileName,
+                                        const std::string& Description) {
+  return UploadAs(Folder, FileName,
+                  TJSONText(R"({"title": "{}","description": "{}","mimeType": "{}")", ExtractFileName(FileName),
+                            Description, GetMimeType(FileName)));
+}
+
+TGDriveItem* TIWQelCustomGDrive::SimpleUpload(TCloudItem* Folder, const std::string& FileName) {
+  auto title = ExtractFileName(FileName);
+  title.resize(title.size() - ExtractFileExt(title).size());
+  return UploadAs(Folder, FileName,
+                  TJSONText(R"({"title": "{}","description": "{}","mimeType": "{}","convert": "true")", title, title,
+                            GetMimeType(FileName)));
+}
+
+TGDriveItem* TIWQelCustomGDrive::UploadAs(TCloudItem* Folder, const std::string& FileName, const TJSONText& Metadata) {
+  if (!IsReadableFile(FileName)) return nullptr;
+  const auto answer = CreateFile(Folder, Metadata);
+  const auto id = answer.Result()["id"].Text();
+  if (id.empty()) throw Exception("Upload Error: " + MaskCredentials(answer.Body));
+  return UpdateFile(Folder, nullptr, id, FileName);
+}
+
+TGDriveItem* TIWQelCustomGDrive::Update(TCloudItem* ci, const std::string& FileName) {
+  auto* item = AsItem(ci);
+  return item ? UpdateFile(nullptr, item, item->ID, FileName) : nullptr;
+}
+
+TGDriveItem* TIWQelCustomGDrive::UpdateFile(TCloudItem* Folder, TGDriveItem* Item, const std::string& FileID,
+                                            const std::string& FileName) {
+  const auto address = GoogleAPI("/upload/drive/v2/files/{}/?access_token={}", FileID, FToken_Access);
+  const auto answer = SendFile(address, {}, FileName, hcPutMultiPart, TMultipart().File("userfile", FileName));
+  const auto file = answer.CleanedUp().Result();
+  if (!file) return nullptr;
+  if (!Item) Item = &AddItem(Folder);
+  Item->ReadFile(file);
+  return Item;
+}
+
+TAnswer TIWQelCustomGDrive::SetPermission(const std::string& FileID) {
+  return SendPost(APIBase("{}/permissions/?access_token={}", FileID, FToken_Access), {JSONContent()},
+                  TJSONText(R"({"role": "reader","type": "anyone","value": "me"})"));
+}
+
+TAnswer TIWQelCustomGDrive::RemovePermission(const std::string& FileID) {
+  return SendDelete(APIBase("{}/permissions/anyone/?access_token={}", FileID, FToken_Access), {JSONContent()});
+}
+
+bool TGDriveItem::SetPublicShare(bool Value) {
+  auto* drive = FindOwner<TIWQelCustomGDrive>();
+  if (!drive) return false;
+  const auto answer = Value ? drive->SetPermission(ID) : drive->RemovePermission(ID);
+  if (!answer.Ok() || answer.Json()["error"]) return false;
+  FPublicShare = Value;
+  return true;
+}
+
+}  // namespace kalvern::gdrive

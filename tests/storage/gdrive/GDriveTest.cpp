@@ -1,0 +1,245 @@
+#include "kalvern/storage/gdrive/VOVizodGDrive.h"
+#include "tests/support/DriveBehaviour.h"
+
+namespace kalvern::test {
+namespace {
+
+using namespace gdrive;
+
+const std::string Google = "https://www.googleapis.com/";
+const std::string Files = Google + "drive/v2/files/";
+const std::string Token = "access_token=acc3ss";
+const std::string ListRequest = "GET " + Files + "?corpus=DEFAULT&maxResults=1000&projection=BASIC&";
+const std::string InDocs = R"(,"parents": [{"kind": "drive#parentReference","id": "11","isRoot": false}])";
+
+std::string Local(const std::string& url) { return TLoopbackService::Instance().Local(url); }
+
+/// A file in the folder `parent`; "0" is the root.
+std::string Resource(const std::string& id, const std::string& title, const std::string& parent,
+                     const std::string& more = {}) {
+  return R"({"id":")" + id + R"(","title":")" + title + R"(","labels":{"trashed":false},"parents":[{"id":")" + parent +
+         R"(","isRoot":)" + (parent == "0" ? "true" : "false") + "}]" + more + '}';
+}
+
+std::string Page(const TLines& resources, const std::string& next = {}) {
+  return R"({"items":[)" + Join(resources, ",") + R"(],"nextLink":")" + (next.empty() ? "" : Local(next)) + "\"}";
+}
+
+const std::string Docs = Resource("11", "Docs", "0", R"(,"mimeType":"application/vnd.google-apps.folder")");
+const std::string Inner = Resource("13", "inner.txt", "11", R"(,"fileSize":"5")");
+
+TExpectation& ExpectMetadata(TLoopbackService& service, const std::string& body) {
+  return service.Expect("POST " + Files + '?' + Token).Headers({JSONHeader}).Body(body);
+}
+
+TExpectation& ExpectContent(TLoopbackService& service, const std::string& id, const std::string& name = "up.txt") {
+  return service.Expect("PUT " + Google + "upload/drive/v2/files/" + id + "/?" + Token)
+      .Headers({MultipartHeader})
+      .Body("--AaB03x\r\nContent-Disposition: form-data; name=\"userfile\"; filename=\"" + name +
+            "\"\r\nContent-Type: application/octet-stream\r\n\r\nhello\r\n--AaB03x--\r\n");
+}
+
+struct TGDriveScript {
+  using TDrive = TKoxQelGDrive;
+  static constexpr const char* Refusal = R"({"error":{"code":401,"message":"Invalid Credentials"}})";
+
+  static void List(TLoopbackService& service) {
+    const auto content =
+        R"(,"fileSize":"3","etag":"7","downloadUrl":")" + Local("https://docs.example/12?e=a%2Fb") + '"';
+    service.Expect(ListRequest + Token).Headers({}).Reply(Page({Inner, Docs, Resource("12", "top.txt", "0", content)}));
+  }
+  static void CreateFolder(TLoopbackService& service) {
+    ExpectMetadata(service, R"({"title": "New","mimeType": "application/vnd.google-apps.folder")" + InDocs + '}')
+        .Reply(Resource("14", "New", "11"));
+  }
+  static void Upload(TLoopbackService& service) {
+    ExpectMetadata(service, R"({"title": "up.txt","description": "","mimeType": "text/plain")" + InDocs + '}')
+        .Reply(R"({"id":"15"})");
+    ExpectContent(service, "15").Reply(Resource("15", "up.txt", "11", R"(,"fileSize":"5")"));
+  }
+  static void Delete(TLoopbackService& service) {
+    service.Expect("POST " + Files + "12/trash?" + Token).Headers({}).Body("").Reply(R"({"id":"12"})");
+  }
+  static TExpectation& Download(TLoopbackService& service) {
+    return service.Expect("GET https://docs.example/12?e=a%2Fb&" + Token).Headers({});
+  }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(GDrive, DriveBehaviour, TGDriveScript);
+
+class GDriveTest : public ServiceTest<TKoxQelGDrive> {
+ protected:
+  TGDriveItem& ListedTop() {
+    TGDriveScript::List(Service);
+    Component.GetDriveInfo();
+    return Component.GDrive()[1];
+  }
+};
+
+TEST_F(GDriveTest, SignsInFromConnectToOnConnected) {
+  const auto about = "GET " + Google + "drive/v2/about/?access_token=";
+  Service.Expect(about).Reply(401);
+  Service.Expect(about).Reply(401);
+  Component.Locale = lcDutch;
+  EXPECT_FALSE(Component.Connect());
+  const std::string scope = "https%3A%2F%2Fwww.googleapis.com%2Fauth%2F";
+  EXPECT_EQ(Web.Destination(), "relay https://accounts.google.com/o/oauth2/auth?scope=" + scope + "drive+" + scope +
+                                   "drive.file+" + scope + "userinfo.profile+" + scope +
+                                   "userinfo.email&state=" + RoutingKey() +
+                                   "&redirect_uri=https%3A%2F%2Fapp.test%2F&response_type=code&client_id=KEY"
+                                   "&approval_prompt=force&access_type=offline&hl=nl");
+
+  for (const char* answer : {R"({"token_type":"access_token"})", R"({"access_token":"acc3ss"})"}) {
+    Service.Expect("POST https://accounts.google.com/o/oauth2/token").Reply(answer);
+    Callback({"code=c0de"});
+  }
+  EXPECT_THAT(Events, ElementsAre("token", "connected"));
+  Service.Expect(about + "acc3ss").Reply(R"({"name":"Zoë"})");
+  EXPECT_TRUE(Component.Connect());
+}
+
+TEST_F(GDriveTest, AsksAboutTheAccount) {
+  Service.Expect("GET https://accounts.google.com/logout").Headers({});
+  Component.Logout();
+  Service.Expect("GET " + Google + "oauth2/v1/userinfo?" + Token).Reply(R"({"name":"Zoë","gender":"other"})");
+  Component.GetUserInfo();
+  EXPECT_EQ(Component.Profile.FullName, "Zoë");
+  EXPECT_EQ(Component.Profile.Gender, gdrive::ggFemale);
+  Service.Expect("GET " + Google + "oauth2/v1/tokeninfo?" + Token).Reply(R"({"expires_in":3599})");
+  EXPECT_EQ(Component.AccessTokenLifeTime(), 3599);
+}
+
+TEST_F(GDriveTest, ListsAllPagesWithoutWhatHasNoPlace) {
+  Service.Expect(ListRequest + Token)
+      .Reply(Page({Inner, ReplaceAll(Resource("1", "trashed", "0"), "false", "true"), Resource("2", "lost", "99"),
+                   R"({"id":"3","labels":{"trashed":false},"parents":[]})"},
+                  Files + "?pageToken=a%2Fb"));
+  Service.Expect("GET " + Files + "?pageToken=a%2Fb&" + Token).Reply(Page({Docs}));
+  Component.GetDriveInfo();
+  EXPECT_EQ(Tree(Component.GDrive()), "Docs/[inner.txt:5]");
+
+  Service.Expect(ListRequest + Token).Reply(Page({Docs}, Files + "?page=2"));
+  Service.Expect("GET <*>").Reply(403, TGDriveScript::Refusal);
+  EXPECT_EQ(Thrown([&] { Component.GetDriveInfo(); }),
+            "No drive info returned. Verify that the Drive API is turned on in the Google services panel");
+  EXPECT_EQ(Tree(Component.GDrive()), "");
+}
+
+TEST_F(GDriveTest, SearchesIntoAFlatList) {
+  const auto& nameInTheTree = ListedTop().FileName;
+  Service.Expect(ListRequest + "q=title+%3D+%27top.txt%27&" + Token).Reply(Page({}));
+  EXPECT_FALSE(Component.SearchFile(nameInTheTree, true));
+
+  Service
+      .Expect(ListRequest + "q=title+%20+contains+%20+%27%5C%5C" + ReplaceAll(TrickyEncoded, "%27", "%5C%27") + "%27&" +
+              Token)
+      .Reply(Page({Inner, Docs}));
+  EXPECT_TRUE(Component.SearchFolder('\\' + Tricky, false));
+  EXPECT_EQ(Tree(Component.GDrive()), "inner.txt:5 Docs/[]");
+}
+
+TEST_F(GDriveTest, KeepsThePagesOfAListingThatBreaksOffOrRunsInACircle) {
+  for (const auto& last : {std::string("<html>"), Page({}, Files + "?page=2")}) {
+    Service.Expect(ListRequest + "<*>").Reply(Page({Docs}, Files + "?page=2"));
+    Service.Expect("GET " + Files + "?page=2&" + Token).Reply(Page({Inner}, Files + "?page=3"));
+    Service.Expect("GET " + Files + "?page=3&" + Token).Reply(last);
+    EXPECT_FALSE(Component.SearchFile("o"));
+    EXPECT_EQ(Tree(Component.GDrive()), "Docs/[] inner.txt:5");
+  }
+}
+
+TEST_F(GDriveTest, ReadsAndCopiesOneFile) {
+  const std::string file = R"({"id":"1","title":"ä","mimeType":"a/b","downloadUrl":"get","etag":"7",
+    "alternateLink":"view","webContentLink":null,"createdDate":"2014-03-05T07:08:09.000Z","shared":true,
+    "modifiedDate":"2015-01-02T03:04:05.000Z","fileSize":"5000000000","labels":{"trashed":false},
+    "parents":[{"id":"first","isRoot":true},{"id":"second"}],"ownerNames":["A B","C"]})";
+  Service.Expect("GET " + Files + TrickyInPath + '?' + Token).Reply(file);
+  const auto read = Component.GetFileInfo(Tricky);
+  ASSERT_TRUE(read);
+  EXPECT_FALSE(read->SetPublicShare(true));
+  TGDriveItem item;
+  item.Assign(*read);
+  EXPECT_THAT((TLines{item.ID, item.FileName, item.MimeType, item.DownloadURL, item.ETag, item.AlternateLink,
+                      item.WebContentLink, item.ParentID, item.Owners}),
+              ElementsAre("1", "ä", "a/b", "get", "7", "view", "", "first", "A B,C"));
+  EXPECT_EQ(std::tie(item.Size, item.Shared, item.ParentRoot, item.CreationDate, item.ModifiedDate),
+            std::tuple(5'000'000'000, true, true, TDateTime(2014, 3, 5, 7, 8, 9), TDateTime(2015, 1, 2, 3, 4, 5)));
+
+  Service.Expect("GET <*>").Reply(ReplaceAll(file, "false", "true"));
+  EXPECT_EQ(Component.GetFileInfo("1"), nullptr);
+}
+
+TEST_F(GDriveTest, CreatesAFolderOnlyWhereOneCanBe) {
+  EXPECT_EQ(Component.CreateFolder(&ListedTop(), "in a file"), nullptr);
+  TCloudItem foreign;
+  EXPECT_THROW(Component.CreateFolder(&foreign, "New"), EInvalidCast);
+  ExpectMetadata(Service, R"({"title": "\"ä\"","mimeType": "application/vnd.google-apps.folder"})")
+      .Reply(Resource("14", "New", "0"));
+  const auto* folder = Component.CreateFolder(nullptr, "path/\"ä\"");
+  EXPECT_EQ(folder, &Component.GDrive()[2]);
+}
+
+TEST_F(GDriveTest, SendsNoContentWithoutAnID) {
+  const auto file = Folder.Write("up.txt", "hello");
+  for (const std::string answer : {TGDriveScript::Refusal, "busy", ""}) {
+    ExpectMetadata(Service, R"({"title": "up.txt","description": ")" + TrickyInJSON + R"(","mimeType": "text/plain"})")
+        .Reply(answer);
+    EXPECT_EQ(Thrown([&] { Component.Upload(nullptr, file, Tricky); }), "Upload Error: " + answer);
+  }
+}
+
+TEST_F(GDriveTest, ConvertsAnUpload) {
+  ExpectMetadata(Service, R"({"title": "a.\"b","description": "a.\"b","mimeType": "text/plain","convert": "true"})")
+      .Reply(R"({"id":"15"})");
+  ExpectContent(Service, "15", "a.%22b.txt").Reply(Resource("15", "a.b", "0"));
+  Component.SimpleUpload(nullptr, Folder.Write("a.\"b.txt", "hello"));
+  EXPECT_EQ(Tree(Component.GDrive()), "a.b:0");
+}
+
+TEST_F(GDriveTest, UpdatesAnItemInPlace) {
+  const auto file = Folder.Write("up.txt", "hello");
+  auto& top = ListedTop();
+  ExpectContent(Service, "12").Reply(401, TGDriveScript::Refusal);
+  EXPECT_EQ(Component.Update(&top, file), nullptr);
+  ExpectContent(Service, "12").Reply(Resource("12", "top.txt", "0", R"(,"fileSize":"5")"));
+  EXPECT_EQ(Component.Update(&top, file), &top);
+  EXPECT_EQ(Tree(Component.GDrive()), "Docs/[inner.txt:5] top.txt:5");
+}
+
+TEST_F(GDriveTest, SharesOnlyWhatGoogleAccepts) {
+  auto& top = ListedTop();
+  for (const int status : {403, 200}) {
+    Service.Expect("POST " + Files + "12/permissions/?" + Token)
+        .Headers({JSONHeader})
+        .Body(R"({"role": "reader","type": "anyone","value": "me"})")
+        .Reply(status, "{}");
+    EXPECT_EQ(top.SetPublicShare(true), status == 200);
+    EXPECT_EQ(top.PublicShare(), status == 200);
+  }
+  for (const int status : {500, 204}) {
+    Service.Expect("DELETE " + Files + "12/permissions/anyone/?" + Token).Headers({JSONHeader}).Reply(status);
+    top.SetPublicShare(false);
+    EXPECT_EQ(top.PublicShare(), status == 500);
+  }
+}
+
+TEST_F(GDriveTest, SurvivesHostileAnswers) {
+  const auto file = Folder.Write("up.txt", "hello");
+  SweepHostileAnswers(Page({Docs, Inner}, Files + "?page=2"), [&] { Component.GetDriveInfo(); });
+  SweepHostileAnswers(Resource("1", "a", "0", R"(,"ownerNames":["A"],"createdDate":"2014-03-05","downloadUrl":"")"),
+                      [&] {
+                        const auto item = Component.GetFileInfo("1");
+                        Component.CreateFolder(nullptr, "New");
+                        Component.Upload(nullptr, file);
+                        Component.Download(item.get(), Folder.Path("target"));
+                      });
+  SweepHostileAnswers(R"({"name":"Zoë","expires_in":1,"access_token":"acc3ss"})", [&] {
+    Component.TestTokens();
+    Component.GetUserInfo();
+    Component.LoginResponse({"code=c0de"});
+    Component.AccessTokenLifeTime();
+  });
+}
+
+}  // namespace
+}  // namespace kalvern::test
