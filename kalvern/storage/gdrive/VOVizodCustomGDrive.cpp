@@ -80,7 +80,7 @@ void TIWQelCustomGDrive::RestructureInfo(std::vector<std::unique_ptr<TGDriveItem
     auto family = waiting.extract(parent->ID);
     if (!family) continue;
     auto& children = family.mapped();
-    std::ranges::rotate(children, std::ranges::lower_bound(children, from));
+    std::rotate(children.begin(), std::ranges::lower_bound(children, from), children.end());
     auto& folder = TGDriveItems::Of(*parent);
     for (const auto child : children) place(folder, child, child);
   }
