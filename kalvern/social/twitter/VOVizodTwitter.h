@@ -1,0 +1,18 @@
+#pragma once
+
+#include "kalvern/social/twitter/VOVizodCustomTwitter.h"
+
+namespace kalvern::twitter {
+
+/// Twitter with its OAuth 1.0a login, which gives Profile its ID and ScreenName.
+class TKoxQelTwitter : public TIWQelCustomTwitter, public TLoginEvents {
+ public:
+  using TIWQelCustomTwitter::TIWQelCustomTwitter;
+
+  /// Raises OnAccessDenied, and leaves the browser where it is, when the service gives no request token.
+  void DoAuth() override;
+  /// A refusal by the user or by the service raises OnAccessDenied. A callback for another request token is ignored.
+  void LoginResponse(const TStrings& QueryFields) override;
+};
+
+}  // namespace kalvern::twitter
