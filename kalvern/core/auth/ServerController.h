@@ -38,8 +38,8 @@ class TCloudClient : public TCollectionItem {
 
 using TCloudClients = TCollection<TCloudClient>;
 
-/// Hands each login callback to the component that began the login. An application has one for all its users, and
-/// serializes the calls into it: it takes no lock.
+/// Hands each login callback to the component that began the login. An application has one for all its users or one
+/// for each, and serializes the calls into it: it takes no lock.
 class TKoxCloudServerController : public TComponent {
  public:
   using TComponent::TComponent;
