@@ -1,10 +1,12 @@
 #include "kalvern/platform/system/Files.h"
 
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +68,22 @@ std::int64_t GetFileSize(const std::string& path) {
 }
 
 bool IsReadableFile(const std::string& path) { return GetFileSize(path) >= 0 && access(path.c_str(), R_OK) == 0; }
+
+std::vector<std::string> FilesMatching(std::string_view mask) {
+  const auto folder = ExtractFilePath(mask), wanted = ExtractFileName(mask);
+  const auto pattern = wanted == "*.*" ? "*" : ReplaceAll(wanted, "[", "[[]");
+  std::vector<std::string> paths;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder.empty() ? "." : SystemPath(folder), error); entry != end(entry);
+       entry.increment(error)) {
+    const auto name = entry->path().filename().string();
+    if (fnmatch(SystemPath(pattern), name.c_str(), FNM_CASEFOLD | FNM_NOESCAPE) == 0 && IsReadableFile(folder + name)) {
+      paths.push_back(folder + name);
+    }
+  }
+  std::ranges::sort(paths);
+  return paths;
+}
 
 void ForceDirectories(const std::string& folder) {
   std::error_code error;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kalvern/platform/classes/Streams.h"
 
@@ -20,6 +21,9 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 std::int64_t GetFileSize(const std::string& path);
 /// True for a regular file that this process may read.
 bool IsReadableFile(const std::string& path);
+/// The sorted paths of the readable files that a mask such as "photos/*.jpg" names; none when its folder is missing.
+/// "*" and "?" are wildcards in the name alone, letter case is ignored, and "*.*" also takes names without a dot.
+std::vector<std::string> FilesMatching(std::string_view mask);
 /// Creates the folder and its missing parents.
 void ForceDirectories(const std::string& folder);
 /// Creates the file, for its owner's eyes only, unless it exists.
