@@ -1,0 +1,123 @@
+#include "kalvern/social/youtube/VOVizodCustomYouTube.h"
+
+#include <unordered_set>
+
+#include "kalvern/core/wire/MemberReader.h"
+
+namespace kalvern::youtube {
+namespace {
+
+constexpr TEndpoint APIBase{Hosts.Google.Api, "/youtube/v3/"};
+constexpr TEndpoint UploadBase{Hosts.Google.Api, "/upload/youtube/v3/"};
+constexpr int LargestPage = 50;
+constexpr TEnumText<TYouTubeRating> Ratings[] = {
+    {yrDislike, "dislike"}, {yrLike, "like"}, {yrNone, "none"}, {yrUnspecified, "unspecified"}};
+
+TAddress OwnVideos() { return APIBase("search?part=snippet&forMine=true&type=video"); }
+TAddress SnippetOf(const TYouTubeVideo& video) { return APIBase("videos?id={}&part=snippet", video.ID); }
+
+/// For the writes whose success has no body.
+bool Accepted(const TAnswer& answer) { return answer.Ok() && !answer.Json()["error"]; }
+
+}  // namespace
+
+TIWQelCustomYouTube::TIWQelCustomYouTube(TComponent* AOwner) : TMediaService(AOwner) {
+  Scopes.AddStrings({GoogleScope("youtube.upload"), GoogleScope("youtube"), GoogleScope("youtubepartner")});
+  SetService("Google YouTube", Hosts.Google.YouTubeDeveloperPage);
+}
+
+TAddress TIWQelCustomYouTube::WithKey(TAddress Address) const { return Address.Add("&alt=json&key={}", App.Key()); }
+
+bool TIWQelCustomYouTube::TestTokens() { return Read(OwnVideos()).IsObject(); }
+
+int TIWQelCustomYouTube::GetFirstVideos(int MaxResults) {
+  Videos.Clear();
+  FNextPageToken = "";
+  return GetNextVideos(MaxResults);
+}
+
+int TIWQelCustomYouTube::GetNextVideos(int MaxResults) {
+  if (!FNextPageToken) return Videos.Count();
+  const auto page = Read(
+      OwnVideos().Add("&maxResults={}", MaxResults).AddIf(!FNextPageToken->empty(), "&pageToken={}", *FNextPageToken));
+  if (!page) return Videos.Count();
+  const auto& token = page["nextPageToken"].Text();
+  FNextPageToken = token.empty() ? std::nullopt : std::optional(token);
+  AppendList(Videos, page["items"]);
+  return Videos.Count();
+}
+
+int TIWQelCustomYouTube::GetAllVideos() {
+  GetFirstVideos(LargestPage);
+  // A refused page leaves its token in place, so asking for no page twice ends both that case and a circle of pages.
+  for (std::unordered_set<std::string> asked{""}; FNextPageToken && asked.insert(*FNextPageToken).second;) {
+    GetNextVideos(LargestPage);
+  }
+  return Videos.Count();
+}
+
+void TIWQelCustomYouTube::GetDetails(TYouTubeVideo* AVideo) {
+  if (!AVideo) return;
+  const auto answer = Read(SnippetOf(*AVideo));
+  for (const auto& item : answer["items"].Elements()) AVideo->FromJSON(item);
+}
+
+TYouTubeRating TIWQelCustomYouTube::GetRating(TYouTubeVideo* AVideo) {
+  if (!AVideo) return yrUnspecified;
+  const auto answer = Read(APIBase("videos/getRating?id={}", AVideo->ID));
+  for (std::string id, rating; const auto& item : answer["items"].Elements()) {
+    MemberReader(item).Keeping().Read("videoId", id).Read("rating", rating);
+    if (id == AVideo->ID) AVideo->Rating = EnumOf(Ratings, rating).value_or(AVideo->Rating);
+  }
+  return AVideo->Rating;
+}
+
+void TIWQelCustomYouTube::SetRating(TYouTubeVideo* AVideo, TYouTubeRating ARating) {
+  if (!AVideo) return;
+  const auto address = APIBase("videos/rate?id={}&rating={}&key={}", AVideo->ID, TextOf(Ratings, ARating), App.Key());
+  if (ARating == yrUnspecified || Accepted(SendPost(address, JSONHeaders()))) AVideo->Rating = ARating;
+}
+
+void TIWQelCustomYouTube::UpdateVideo(TYouTubeVideo* AVideo) {
+  if (!AVideo) return;
+  if (AVideo->CategoryID == 0) {
+    auto details = *AVideo;  // a copy, so that the caller's texts survive a read that throws
+    GetDetails(&details);
+    AssignExcept(*AVideo, details, AVideo->Title, AVideo->Description);
+  }
+  if (AVideo->CategoryID == 0) return;
+  SendPut(WithKey(SnippetOf(*AVideo)), JSONHeaders(),
+          TJSONText(R"({"kind": "youtube#video","id": "{}",)"
+                    R"("snippet": {"title": "{}", "description": "{}", "categoryId": "{}"  } })"
+                    "\r\n",
+                    AVideo->ID, AVideo->Title, AVideo->Description, AVideo->CategoryID));
+}
+
+TYouTubeVideo* TIWQelCustomYouTube::UploadVideo(const std::string& AFileName, const std::string& ATitle,
+                                                const std::string& ADescription) {
+  if (!DoBeforeAddVideo(AFileName)) return nullptr;
+  TJSONText metadata(R"({"kind": "youtube#video","snippet": {)");
+  metadata.AddIf(!ATitle.empty(), R"(  "title": "{}")", ATitle)
+      .AddIf(!ATitle.empty() && !ADescription.empty(), ",")
+      .AddIf(!ADescription.empty(), R"(  "description": "{}")", ADescription)
+      .Add("  } }");
+  const auto answer =
+      SendFile(WithKey(UploadBase("videos?part=snippet")), {Bearer()}, AFileName, hcPostMultiPartRelated,
+               TMultipart::Related("application/json", metadata.Text(), "video/*, application/octet-stream"));
+  const auto created = answer.CleanedUp().Result();
+  auto* video = created ? &Videos.Add() : nullptr;
+  if (video) video->FromJSON(created);
+  DoAfterAddVideo(AFileName, video);
+  return video;
+}
+
+bool TIWQelCustomYouTube::Delete(const std::string& VideoID) {
+  return Accepted(SendDelete(WithKey(APIBase("videos?id={}", VideoID)), JSONHeaders()));
+}
+
+void TIWQelCustomYouTube::DeleteVideo(TYouTubeVideo* AVideo) {
+  if (!AVideo || !Delete(AVideo->ID)) return;
+  if (auto* list = AVideo->FindOwner<TYouTubeVideos>()) list->Remove(AVideo);
+}
+
+}  // namespace kalvern::youtube
