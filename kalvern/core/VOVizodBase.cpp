@@ -51,6 +51,16 @@ bool TVOVizodBase::Connect() {
   return true;
 }
 
+bool TVOVizodBase::UnlessMalformed(const std::function<bool()>& Read) {
+  try {
+    return Read();
+  } catch (const EInvalidCast&) {
+    return false;
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+
 void TVOVizodBase::DoAuth() {
   RequireKey(App);
   ClearTokens();

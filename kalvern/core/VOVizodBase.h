@@ -271,6 +271,9 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
     return !alive.expired();
   }
 
+  /// For a token test that reads the user's profile: what `Read` gives, or false when the answer is malformed.
+  static bool UnlessMalformed(const std::function<bool()>& Read);
+
   /// Sets what a service says of itself. The default callback is the loopback address with `Port` and `Path`.
   void SetService(std::string_view Service, std::string_view DevURL);
   void SetLoopbackCallback(int Port, std::string_view Path = {});
@@ -288,6 +291,8 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   TCoreCloudHeader OAuthHeader(std::string_view Signature) const;
   /// `Address` with RequestParams, in their order, and the signature as its query.
   TAddress WithRequestParams(TAddress Address, std::string_view Signature, bool Encode = false) const;
+  /// Makes a token call and gives the decoded fields of its answer; none unless they hold a token and its secret.
+  TStringList RequestOAuthToken(const TAddress& SignedAddress);
 
   // ---- The OAuth 2.0 code flow; the web binding's Authorize begins it. `Values` are name=value lines for the names
   // in a step's texts that the component does not hold itself, such as "code".

@@ -31,6 +31,8 @@ TEST(Collection, CopiesItemsButNeverOwners) {
   copy = copy[0].Children;  // the source goes with the items that it replaces
   EXPECT_EQ(copy[0].Children[0].ID, "deep");
   EXPECT_EQ(copy.GetOwner(), nullptr);
+  copy[0].Children = copy;
+  EXPECT_EQ(copy[0].Children[0].Children[0].ID, "deep");
 }
 
 TEST(StringList, FindsNamesInAnyCase) {

@@ -144,4 +144,13 @@ TAddress TVOVizodBase::WithRequestParams(TAddress Address, std::string_view Sign
   return Address.Add("oauth_signature={}", Encoded(Signature));
 }
 
+TStringList TVOVizodBase::RequestOAuthToken(const TAddress& SignedAddress) {
+  const auto answer = SendGet(SignedAddress);
+  TStringList fields;
+  for (const auto& field : FormFields(answer.Body)) fields.Add(URLDecode(field));
+  const bool granted =
+      answer.Ok() && !fields.Value("oauth_token").empty() && !fields.Value("oauth_token_secret").empty();
+  return granted ? fields : TStringList();
+}
+
 }  // namespace kalvern

@@ -17,6 +17,8 @@ struct TAnswer {
   bool Ok() const { return Status >= 200 && Status < 300; }
   /// What a deletion aimed at is not there any more: the status is 2xx, 404 or 410.
   bool Deleted() const { return Ok() || Status == 404 || Status == 410; }
+  /// For a write whose success needs no body: the status is 2xx, and the body no error object.
+  bool Accepted() const { return Ok() && !Json()["error"]; }
   /// The body's JSON value, whatever the status; absent when it is not JSON.
   TJSONValue Json() const;
   /// The object of a successful answer. Absent for an error status, for an object with an "error" member and for a

@@ -82,6 +82,13 @@ class TWireText {
     return condition ? Add<TValues...>(pattern, values...) : *this;
   }
 
+  /// Adds fields to an address's query, which it begins if there is none yet.
+  template <class... TValues>
+  TWireText& AddQuery(TPattern<sizeof...(TValues)> pattern, const TValues&... values) {
+    FText += Contains(FText, "?") ? '&' : '?';
+    return Add<TValues...>(pattern, values...);
+  }
+
   /// Calls `write(*this, item)` for each item, with `separator` between two.
   TWireText& AddEach(const auto& items, TPattern<0> separator, const auto& write) {
     for (std::string_view before; const auto& item : items) {

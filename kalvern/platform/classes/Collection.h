@@ -174,11 +174,11 @@ class TCollection : public TObject {
     }
   }
 
-  /// The old items go last, because `source` may hang below one of them.
+  /// By way of another list, because either of the two may hang below an item of the other.
   void Refill(const TCollection& source, void (*copy)(T&, const T&)) {
-    const auto old = std::move(FItems);
-    Clear();
-    for (const T& item : source) copy(Add(), item);
+    TCollection fresh(FOwner);
+    for (const T& item : source) copy(fresh.Add(GetItemClass()()), item);
+    *this = std::move(fresh);
   }
 
   T& Place(int index, std::unique_ptr<T> item) {

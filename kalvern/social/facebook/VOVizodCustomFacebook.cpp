@@ -38,9 +38,7 @@ void TIWQelCustomFacebook::SetAPIVersion(TFacebookAPIVersion Value) {
   APIBase.BasePath = TextOf(BasePaths, Value);
 }
 
-TAnswer TIWQelCustomFacebook::Read(TAddress Address) {
-  return SendGet(Address.Add("{}access_token={}", Trusted(Contains(Address.Text(), "?") ? "&" : "?"), Token()));
-}
+TAnswer TIWQelCustomFacebook::Read(TAddress Address) { return SendGet(Address.AddQuery("access_token={}", Token())); }
 
 TAnswer TIWQelCustomFacebook::Write(const TAddress& Address, const TForm& Fields, const TFacebookPage* Page) {
   return Token().empty() ? TAnswer() : SendPost(Address, {}, TForm("access_token={}{}", Token(Page), Fields));

@@ -9,7 +9,7 @@ constexpr TEndpoint OAuthBase{Hosts.Flickr.Web, "/services/oauth/"};
 
 void TKoxQelFlickr::DoAuth() {
   TCloudBaseIW::DoAuth();
-  App.CallBackURL = WholeAddress(WebApplication->GetApplicationURL()).Add("/?clientid={}", FGUID).Text();
+  App.CallBackURL = WebApplication->GetApplicationURL() + "/?clientid=" + FGUID;
   RequestParams = {"oauth_callback=" + App.CallBackURL};
   RequestParams.AddStrings(OAuthParams(App.Key(), ""));
   RequestToken(OAuthBase("request_token"), "", FToken_Auth, FToken_Auth_Secret);
@@ -32,12 +32,10 @@ void TKoxQelFlickr::GetAuthToken() {
 
 bool TKoxQelFlickr::RequestToken(const TAddress& Address, std::string_view SigningSecret, std::string& Token,
                                  std::string& Secret) {
-  const auto answer = SendGet(WithRequestParams(Address, SignRequestParams("GET", Address, SigningSecret)));
-  const auto fields = FormFields(answer.Body);
-  const auto token = URLDecode(fields.Value("oauth_token")), secret = URLDecode(fields.Value("oauth_token_secret"));
-  if (!answer.Ok() || token.empty() || secret.empty()) return false;
-  Token = token;
-  Secret = secret;
+  const auto fields = RequestOAuthToken(WithRequestParams(Address, SignRequestParams("GET", Address, SigningSecret)));
+  if (fields.Count() == 0) return false;
+  Token = fields.Value("oauth_token");
+  Secret = fields.Value("oauth_token_secret");
   return true;
 }
 

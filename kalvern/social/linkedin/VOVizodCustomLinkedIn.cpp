@@ -69,13 +69,7 @@ bool TIWQelCustomLinkedIn::GetDefaultProfile() {
 }
 
 bool TIWQelCustomLinkedIn::TestTokens() {
-  try {
-    return GetDefaultProfile();
-  } catch (const EInvalidCast&) {
-    return false;
-  } catch (const EConvertError&) {
-    return false;
-  }
+  return UnlessMalformed([&] { return GetDefaultProfile(); });
 }
 
 bool TIWQelCustomLinkedIn::GetConnections() {
@@ -152,7 +146,7 @@ bool TIWQelCustomLinkedIn::Activity(const std::string& Msg) {
 }
 
 TAddress TIWQelCustomLinkedIn::WithToken(TAddress Address) const {
-  return Address.Add("{}oauth2_access_token={}", Trusted(Contains(Address.Text(), "?") ? "&" : "?"), FToken_Access);
+  return Address.AddQuery("oauth2_access_token={}", FToken_Access);
 }
 
 TAnswer TIWQelCustomLinkedIn::Get(const TAddress& Address) {

@@ -70,13 +70,7 @@ std::string TIWQelCustomTwitter::PostForm(const TAddress& Address, const TForm& 
 }
 
 bool TIWQelCustomTwitter::TestTokens() {
-  try {
-    return GetAccountInfo();
-  } catch (const EInvalidCast&) {
-    return false;
-  } catch (const EConvertError&) {
-    return false;
-  }
+  return UnlessMalformed([&] { return GetAccountInfo(); });
 }
 
 bool TIWQelCustomTwitter::GetAccountInfo() {

@@ -5,15 +5,6 @@ namespace {
 
 constexpr TEndpoint OAuthBase{Hosts.Twitter.Api, "/oauth/"};
 
-/// The decoded fields of a token answer; none unless it has a token and its secret.
-TStringList TokenFields(const TAnswer& answer) {
-  TStringList fields;
-  for (const auto& field : FormFields(answer.Body)) fields.Add(TTextHelpers::URLDecode(field));
-  const bool granted =
-      answer.Ok() && !fields.Value("oauth_token").empty() && !fields.Value("oauth_token_secret").empty();
-  return granted ? fields : TStringList();
-}
-
 }  // namespace
 
 void TKoxQelTwitter::DoAuth() {
@@ -26,7 +17,7 @@ void TKoxQelTwitter::DoAuth() {
   const auto signature = SignRequestParams("GET", address, "");
   RequestParams.SetValue("oauth_callback", "");  // it travels behind the signature
   const auto fields =
-      TokenFields(SendGet(WithRequestParams(address, signature).Add("&oauth_callback={}", App.CallBackURL)));
+      RequestOAuthToken(WithRequestParams(address, signature).Add("&oauth_callback={}", App.CallBackURL));
 
   FToken_Auth = fields.Value("oauth_token");
   FToken_Auth_Secret = fields.Value("oauth_token_secret");
@@ -42,7 +33,7 @@ void TKoxQelTwitter::LoginResponse(const TStrings& QueryFields) {
   const auto address = OAuthBase("access_token");
   RequestParams = OAuthParams(App.Key(), token, verifier);
   const auto fields =
-      TokenFields(SendGet(WithRequestParams(address, SignRequestParams("GET", address, FToken_Auth_Secret))));
+      RequestOAuthToken(WithRequestParams(address, SignRequestParams("GET", address, FToken_Auth_Secret)));
   if (fields.IndexOfName("user_id") < 0 || fields.IndexOfName("screen_name") < 0) return DoAccessDenied();
 
   FToken_Access = fields.Value("oauth_token");

@@ -16,9 +16,6 @@ constexpr TEnumText<TYouTubeRating> Ratings[] = {
 TAddress OwnVideos() { return APIBase("search?part=snippet&forMine=true&type=video"); }
 TAddress SnippetOf(const TYouTubeVideo& video) { return APIBase("videos?id={}&part=snippet", video.ID); }
 
-/// For the writes whose success has no body.
-bool Accepted(const TAnswer& answer) { return answer.Ok() && !answer.Json()["error"]; }
-
 }  // namespace
 
 TIWQelCustomYouTube::TIWQelCustomYouTube(TComponent* AOwner) : TMediaService(AOwner) {
@@ -75,7 +72,7 @@ TYouTubeRating TIWQelCustomYouTube::GetRating(TYouTubeVideo* AVideo) {
 void TIWQelCustomYouTube::SetRating(TYouTubeVideo* AVideo, TYouTubeRating ARating) {
   if (!AVideo) return;
   const auto address = APIBase("videos/rate?id={}&rating={}&key={}", AVideo->ID, TextOf(Ratings, ARating), App.Key());
-  if (ARating == yrUnspecified || Accepted(SendPost(address, JSONHeaders()))) AVideo->Rating = ARating;
+  if (ARating == yrUnspecified || SendPost(address, JSONHeaders()).Accepted()) AVideo->Rating = ARating;
 }
 
 void TIWQelCustomYouTube::UpdateVideo(TYouTubeVideo* AVideo) {
@@ -112,7 +109,7 @@ TYouTubeVideo* TIWQelCustomYouTube::UploadVideo(const std::string& AFileName, co
 }
 
 bool TIWQelCustomYouTube::Delete(const std::string& VideoID) {
-  return Accepted(SendDelete(WithKey(APIBase("videos?id={}", VideoID)), JSONHeaders()));
+  return SendDelete(WithKey(APIBase("videos?id={}", VideoID)), JSONHeaders()).Accepted();
 }
 
 void TIWQelCustomYouTube::DeleteVideo(TYouTubeVideo* AVideo) {

@@ -54,7 +54,7 @@ bool TIWQelCustomBitCasa::Delete(TCloudItem* ci) {
   if (!item) return false;
   const auto answer = SendDelete(WithToken(APIBase("{}", KindOf(*item))), {{"Method", "DELETE"}, FormContent()},
                                  TForm("path={}", item->Path));
-  return (answer.Status == 200 || answer.Status == 204) && !answer.Json()["error"];
+  return (answer.Status == 200 || answer.Status == 204) && answer.Accepted();
 }
 
 bool TIWQelCustomBitCasa::Download(TCloudItem* ci, const std::string& TargetFile) {

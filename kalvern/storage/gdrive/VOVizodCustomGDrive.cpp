@@ -184,8 +184,7 @@ TAnswer TIWQelCustomGDrive::RemovePermission(const std::string& FileID) {
 bool TGDriveItem::SetPublicShare(bool Value) {
   auto* drive = FindOwner<TIWQelCustomGDrive>();
   if (!drive) return false;
-  const auto answer = Value ? drive->SetPermission(ID) : drive->RemovePermission(ID);
-  if (!answer.Ok() || answer.Json()["error"]) return false;
+  if (!(Value ? drive->SetPermission(ID) : drive->RemovePermission(ID)).Accepted()) return false;
   FPublicShare = Value;
   return true;
 }
