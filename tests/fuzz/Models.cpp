@@ -16,7 +16,7 @@
 #include "kalvern/social/twitter/Model.h"
 #include "kalvern/social/youtube/Model.h"
 #include "kalvern/storage/amazon/Model.h"
-#include "kalvern/storage/bitcasa/Model.h"
+#include "kalvern/storage/bitcasa/VOVizodBitCasa.h"
 #include "kalvern/storage/box/Model.h"
 #include "kalvern/storage/datastore/Model.h"
 #include "kalvern/storage/dropbox/Model.h"
@@ -48,7 +48,7 @@ void ReadJSON(const TJSONValue& value) {
   ReadEach<TGoogleProfile, TLiveProfile>(value);
   ReadEach<amazon::TAmazonCloudDriveItem, box::TBoxNetItem, datastore::TDataStore, datastore::TDataStoreRow,
            dropbox::TDropBoxInfo, dropbox::TDropBoxItem, gdrive::TGDriveItem, onedrive::TSkyDriveItem>(value);
-  Try([&] { bitcasa::TBitCasaItem().Read(value); });
+  Try([&] { bitcasa::TKoxQelBitCasa().Drive().Add().FromJSON(&value); });
   ReadEach<facebook::TFacebookAlbum, facebook::TFacebookFeedItem, facebook::TFacebookPage, facebook::TFacebookPicture>(
       value);
   ReadEach<flickr::TFlickrComment, flickr::TFlickrGallery, flickr::TFlickrSet, flickr::TFlickrSize, flickr::TFlickrTag>(
