@@ -43,7 +43,8 @@ bool TIWQelCustomGPlaces::Search(const TAddress& address) {
 }
 
 void TIWQelCustomGPlaces::GetNextPlacesPage() {
-  ReadPage(ResultOf(Ask(APIBase("nearbysearch/json?pagetoken={}&key={}", FNextPageToken, App.Key()))));
+  const auto answer = Ask(APIBase("nearbysearch/json?pagetoken={}&key={}", FNextPageToken, App.Key()));
+  if (answer.Json().IsObject()) ReadPage(ResultOf(answer));
 }
 
 void TIWQelCustomGPlaces::ReadPage(const TJSONObject& page) {

@@ -21,7 +21,8 @@ class TIWQelCustomGPlaces : public TCloudGoogleIW {
   bool SearchNearby(double ALong, double ALat, const std::string& AType = {});
 
   bool HasNextPage() const { return !FNextPageToken.empty(); }
-  /// Appends the next page to Items. A refusal ends the paging and leaves LastError alone.
+  /// Appends the next page to Items. Google's refusal ends the paging and leaves LastError alone; an answer that is no
+  /// object, such as a gateway's, leaves the page for another try.
   void GetNextPlacesPage();
 
   /// Google's first completion of a typed query; empty when it has none or refuses.

@@ -14,6 +14,8 @@ const std::string Page = R"({"status":"OK","next_page_token":"n&1","results":[
 const std::string Details = R"({"status":"OK","result":{"formatted_address":"Via 1, Rome","website":"w",
   "international_phone_number":"+39","address_components":[{"long_name":"Via 1"},{"long_name":"Rome"}]}})";
 const std::string Predictions = R"({"predictions":[{"description":"pizza"},{"description":"pisa"}]})";
+/// Not Google's answer, so it says nothing about the next page.
+const std::string Gateway = "<html>";
 
 class GPlacesTest : public ServiceTest<TKoxQelGPlaces> {
  protected:
@@ -53,13 +55,13 @@ TEST_F(GPlacesTest, ARefusalGivesNoPlaceAndNoNextPage) {
        {std::tuple{200, R"({"status":"REQUEST_DENIED","error_message":"Bad key=s3cret"})", "Bad key=***"},
         {200, R"({"status":"OVER_QUERY_LIMIT","results":[{}],"next_page_token":"n"})", "OVER_QUERY_LIMIT"},
         {500, R"({"results":[{}]})", ""},
-        {200, "<html>", "old"}}) {
+        {200, Gateway.c_str(), "old"}}) {
     Search();
     Component.LastError = "old";
     Service.Expect(Api + "nearbysearch<*>").Reply(status, answer);
     Component.GetNextPlacesPage();
     EXPECT_EQ(std::tuple(Component.Items.Count(), Component.HasNextPage(), Component.LastError),
-              std::tuple(2, false, "old"));
+              std::tuple(2, answer == Gateway, "old"));
 
     Search();
     Component.LastError = "old";
