@@ -18,8 +18,8 @@ class TIWQelCustomPryv : public TCloudBaseIW {
 
   /// Replaces Streams by the whole tree, or by nothing when the request fails.
   void GetStreams();
-  /// Each replaces Events, by none when the request fails. Pages count from 0, and `MaxResults` 0 leaves their size to
-  /// the service. The ends of a span are local times; one that is 0 is open.
+  /// Each replaces Events, by none when the request fails. Pages count from 0; `MaxResults` 0 asks for the first one,
+  /// in the service's size. The ends of a span are local times; one that is 0 is open.
   void GetEvents(int MaxResults, int Page = 0, bool SortAscending = false);
   void GetEvents(TDateTime FromTime, TDateTime ToTime, int MaxResults, int Page = 0, bool SortAscending = false);
   void GetEvents(const TStringArray& StreamIDs, const TStringArray& Tags, int MaxResults, int Page = 0,
