@@ -87,9 +87,9 @@ void TIWQelCustomAmazonCloudDrive::GetDriveInfo() {
   Drive().Clear();
   if (!KnowsEndPoint()) return;
   TAddress listing;
-  const auto all = ListNodes(listing);
+  auto all = ListNodes(listing);
   const auto entries = [&](const std::string& id) {
-    if (id.empty()) return all;  // no root among them, so they are the top level themselves
+    if (id.empty()) return std::move(all);  // no root among them, so they are the top level themselves
     listing = TAddress("/{}/children", id);
     return ListNodes(listing);
   };
@@ -132,8 +132,10 @@ bool TIWQelCustomAmazonCloudDrive::Delete(TCloudItem* ci) {
   const auto* item = AsItem(ci);
   if (!item || !KnowsEndPoint()) return false;
   const auto address = TEndpoint{FMetadataUrl}("/trash/{}", item->ID).Text();
-  std::string answer;
-  return HttpsPut(ExtractServer(address), RemoveServer(address), {Bearer()}, R"({"status" : "TRASH"})", answer) == 200;
+  TAnswer answer;
+  answer.Status =
+      HttpsPut(ExtractServer(address), RemoveServer(address), {Bearer()}, R"({"status" : "TRASH"})", answer.Body);
+  return answer.Status == 200 && answer.Accepted();
 }
 
 bool TIWQelCustomAmazonCloudDrive::Download(TCloudItem* ci, const std::string& TargetFile) {

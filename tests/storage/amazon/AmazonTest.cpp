@@ -176,6 +176,12 @@ TEST_F(AmazonTest, AddsAtTheRootAndNeverInAFile) {
             std::tuple("14", Tricky, "15", TDateTime(2020, 1, 2)));
 }
 
+TEST_F(AmazonTest, TakesNoErrorObjectForADeletion) {
+  auto& top = Listed()[1];
+  Service.Expect("PUT " + Meta + "trash/12").Reply(200, R"({"error":"invalid_token"})");
+  EXPECT_FALSE(Component.Delete(&top));
+}
+
 TEST_F(AmazonTest, SendsNoNodeRequestWithoutTheAccountsAddresses) {
   TAmazonCloudDriveItem item;
   for (int operation = 0; operation < 5; ++operation) Service.Expect(EndPointRequest).Reply(401, EndPoint(Service));
@@ -191,9 +197,10 @@ TEST_F(AmazonTest, SurvivesHostileAnswers) {
   Listed();
   SweepHostileAnswers(Nodes({RootNode, DocsNode, TopNode}), [&] { Component.GetDriveInfo(); });
   SweepHostileAnswers(DocsNode, [&] {
+    Component.Delete(&Component.Drive().Add());
     Component.CreateFolder(nullptr, "New");
-    Component.Upload(nullptr, file);
   });
+  SweepHostileAnswers(DocsNode, [&] { Component.Upload(nullptr, file); });
   SweepHostileAnswers(EndPoint(Service), [&] { Component.TestTokens(); });
   SweepHostileAnswers(Tokens, [&] {
     Component.LoginResponse({"code=c0de"});
