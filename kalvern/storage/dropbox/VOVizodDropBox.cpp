@@ -24,6 +24,7 @@ constexpr TEnumText<TDropBoxLanguage> Languages[] = {
 
 void TKoxQelDropBox::DoAuth() {
   TCloudStorageIW::DoAuth();
+  Info = {};  // or what the next read lacks would be the previous user's
   Authorize(Flow, Language == dlDefault ? "" : std::string("&locale=").append(TextOf(Languages, Language)));
 }
 

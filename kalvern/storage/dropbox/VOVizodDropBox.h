@@ -9,6 +9,7 @@ class TKoxQelDropBox : public TIWQelCustomDropBox {
  public:
   using TIWQelCustomDropBox::TIWQelCustomDropBox;
 
+  /// Also forgets Info.
   void DoAuth() override;
   /// The callback field "error", and a code for which Dropbox gives no token, raise OnAccessDenied.
   void LoginResponse(const TStrings& QueryFields) override;

@@ -9,7 +9,11 @@ class TKoxQelGDrive : public TIWQelCustomGDrive {
  public:
   using TIWQelCustomGDrive::TIWQelCustomGDrive;
 
-  void DoAuth() override { BeginLogin(); }
+  /// Also forgets Profile, or a failed read would report the previous user.
+  void DoAuth() override {
+    Profile = {};
+    BeginLogin();
+  }
   void LoginResponse(const TStrings& QueryFields) override { FinishLogin(QueryFields); }
 };
 

@@ -56,7 +56,9 @@ TEST_F(DropboxTest, SignsInFromConnectToOnConnected) {
            "&redirect_uri=https%3A%2F%2Fapp.test%2F%3Fclientid%3D" +
            RoutingKey() + locale + "&state=" + RoutingKey();
   };
+  Component.Info.UserName = "the previous user";
   EXPECT_FALSE(Component.Connect());
+  EXPECT_EQ(Component.Info.UserName, "");
   EXPECT_EQ(Web.Destination(), consent(""));
   Component.Language = dlKorean;
   Component.DoAuth();
@@ -186,8 +188,10 @@ TEST_F(DropboxTest, SurvivesHostileAnswers) {
   SweepHostileAnswers('[' + InnerEntry + ']', [&] { Component.Search("", "a"); });
   SweepHostileAnswers(R"({"path":"/a","url":"x","uid":1,"quota_info":{"quota":1},"access_token":"acc3ss"})", [&] {
     Component.LoginResponse({"code=c0de"});
+    Component.TestTokens();
     Component.GetAccountInfo();
     Component.GetFileInfo("a");
+    Component.Delete("a");
     Component.CreateFolder(nullptr, "a");
     Component.Upload(nullptr, file);
     Component.Drive().Add().Link();

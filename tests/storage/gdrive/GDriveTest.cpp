@@ -81,7 +81,9 @@ TEST_F(GDriveTest, SignsInFromConnectToOnConnected) {
   Service.Expect(about).Reply(401);
   Service.Expect(about).Reply(401);
   Component.Locale = lcDutch;
+  Component.Profile.FullName = "the previous user";
   EXPECT_FALSE(Component.Connect());
+  EXPECT_EQ(Component.Profile.FullName, "");
   const std::string scope = "https%3A%2F%2Fwww.googleapis.com%2Fauth%2F";
   EXPECT_EQ(Web.Destination(), "relay https://accounts.google.com/o/oauth2/auth?scope=" + scope + "drive+" + scope +
                                    "drive.file+" + scope + "userinfo.profile+" + scope +
@@ -229,7 +231,8 @@ TEST_F(GDriveTest, SurvivesHostileAnswers) {
   SweepHostileAnswers(Resource("1", "a", "0", R"(,"ownerNames":["A"],"createdDate":"2014-03-05","downloadUrl":"")"),
                       [&] {
                         const auto item = Component.GetFileInfo("1");
-                        Component.CreateFolder(nullptr, "New");
+                        Component.Delete(Component.CreateFolder(nullptr, "New"));
+                        Component.GDrive().Add().SetPublicShare(true);
                         Component.Upload(nullptr, file);
                         Component.Download(item.get(), Folder.Path("target"));
                       });
