@@ -121,6 +121,7 @@ TEST_F(BitcasaTest, SurvivesHostileAnswers) {
     Component.LoginResponse({"code=c0de"});
     Component.TestTokens();
     Component.CreateFolder(nullptr, "New");
+    Component.Delete(&Component.Drive().Add());
     Component.Upload(nullptr, file);
     Component.Drive().Add().LoadFileInfo();
   });

@@ -176,6 +176,7 @@ TEST_F(BoxTest, SurvivesHostileAnswers) {
   SweepHostileAnswers(Listing(DocsEntry + ',' + TopEntry), [&] { Component.GetDriveInfo(); });
   SweepHostileAnswers(R"({"entries":[{"id":"1"}]})", [&] { Component.Upload(nullptr, file); });
   SweepHostileAnswers(R"({"id":"1","shared_link":{"url":"x"},"access_token":"acc3ss","refresh_token":"r3fresh"})", [&] {
+    Component.LoginResponse({"code=c0de"});
     Component.TestTokens();
     Component.RefreshAccess();
     Component.CreateFolder(nullptr, "New");
