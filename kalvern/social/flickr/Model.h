@@ -58,6 +58,7 @@ class TFlickrPhoto : public TCollectionItem {
   TFlickrComments Comments;
   int Tag = 0;
 
+  /// Each replaces the list of its name.
   bool GetSizes();
   bool GetTags();
   bool GetComments();
@@ -101,6 +102,7 @@ class TFlickrSet : public TCollectionItem {
   TFlickrComments Comments;
   int Tag = 0;
 
+  /// Each replaces the list of its name.
   bool GetPhotos();
   bool GetComments();
   /// Each sends what the set holds: its title and description; its cover photo.

@@ -165,10 +165,12 @@ bool TIWQelCustomFlickr::ReplacePhoto(const std::string& AFileName, const std::s
 }
 
 // The two texts are copies, since they may belong to one of the sets that are read anew.
+// NOLINTBEGIN(performance-unnecessary-value-param)
 TFlickrSet* TIWQelCustomFlickr::AddPhotoToSet(const std::string& AFileName, std::string ATitle,
                                               std::string ADescription) {
+  // NOLINTEND(performance-unnecessary-value-param)
   auto* photo = UploadPhotoToStream(AFileName);
-  GetSets();
+  if (!GetSets()) return nullptr;  // the set may well be there, and must not be created a second time
   auto* set = FindSetByTitle(ATitle);
   if (!set) return photo ? CreateSet(ATitle, ADescription, photo->ID) : nullptr;
   set->AddPhoto(photo);

@@ -45,6 +45,7 @@ class TIWQelCustomFlickr : public TPhotoService<TCloudBaseIW, TFlickrPhoto> {
   /// The same for one page, counted from 1. `APerPage` outside 0 to 500 means 100. A refusal leaves the two totals.
   bool GetPhotoStreamEx(const std::string& AUserID, int APage, int APerPage, int& APages, int& ATotalPhotos);
 
+  /// Each creates at Flickr and appends to its list. A set needs a first photo, which becomes its cover.
   TFlickrGallery* CreateGallery(const std::string& ATitle, const std::string& ADescription = {});
   TFlickrSet* CreateSet(const std::string& ATitle, const std::string& ADescription, const std::string& APrimaryPhotoID);
   /// Each deletes at Flickr and frees the object. What none of the lists holds gives false without a request.
@@ -57,7 +58,7 @@ class TIWQelCustomFlickr : public TPhotoService<TCloudBaseIW, TFlickrPhoto> {
   /// Replaces the image of a photo; raises no event and changes no list.
   bool ReplacePhoto(const std::string& AFileName, const std::string& PhotoID);
   /// Uploads, reads Sets anew, and puts the photo into the set with that title, or into a new one. A set that was
-  /// there is given even when the upload failed.
+  /// there is given even when the upload failed. When Flickr refuses to list the sets, the photo stays in the stream.
   TFlickrSet* AddPhotoToSet(const std::string& AFileName, std::string ATitle, std::string ADescription = {});
   /// The same for every file of a mask such as "photos/*.jpg". Stops when the first file gives no set.
   TFlickrSet* AddFolderToSet(const std::string& AFolder, const std::string& ATitle,

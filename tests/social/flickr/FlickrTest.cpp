@@ -265,6 +265,11 @@ TEST_F(FlickrTest, UploadsFilesIntoANewOrAnExistingSet) {
   Upload(FilePart("c.txt"), UploadRefusal);
   set->AddFolder(Folder.Path("c*"));
   EXPECT_EQ(set->Photos.Count(), 0);
+
+  // A refused listing does not say that the set is missing.
+  Upload(FilePart("a.jpg"), Uploaded("4"));
+  Get("photosets.getlist", "", Refusal);
+  EXPECT_EQ(Component.AddFolderToSet(Folder.Path("*.jpg"), "Trip"), nullptr);
 }
 
 TEST_F(FlickrTest, DownloadsEachPhotoIntoItsOwnFileInsideTheFolder) {
@@ -298,11 +303,12 @@ TEST_F(FlickrTest, SurvivesHostileAnswers) {
   SweepHostileAnswers(Ok(Sets), [&] { Component.GetSets(); });
   SweepHostileAnswers(Ok(Galleries), [&] { Component.GetGalleries(); });
   SweepHostileAnswers(Ok(Sizes), [&] { photo().URLLargest(); });
-  SweepHostileAnswers(Ok(Comments), [&] { photo().GetComments(); });
+  SweepHostileAnswers(Ok(Comments), [&] { photo().GetComments() && Add(Component.Sets, "s1").GetComments(); });
   SweepHostileAnswers(Ok(Info), [&] { photo().GetInfo() && photo().GetTags() && photo().GetGeoLocation(); });
   SweepHostileAnswers(Ok(Stream), [&] {
     int pages = 0, total = 0;
     Component.GetPhotoStreamEx("", 1, 1, pages, total);
+    Component.GetPhotoStream();
   });
   SweepHostileAnswers(Ok(R"("gallery":{"id":"g"},"photoset":{"id":"s"},"photo":{"id":"p"})"), [&] {
     if (auto* gallery = Component.CreateGallery("t")) gallery->GetPhotos() && gallery->AddPhoto("p");
