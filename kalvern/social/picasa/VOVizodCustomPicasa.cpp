@@ -21,7 +21,12 @@ std::string QueryValueOf(TPicasaPhotoSize size) {
   return size == psOriginal ? "d" : std::to_string(Pixels[static_cast<int>(size)]) + 'u';
 }
 
-std::string LocalName(const TPicasaPhoto& photo) {
+std::string OwnName(const TPicasaPhoto& photo) {
+  const auto extension = ExtractFileExt(photo.FileName);
+  return PlainFileName(photo.FileName.substr(0, photo.FileName.size() - extension.size()), extension, photo.ID);
+}
+
+std::string NameInFolder(const TPicasaPhoto& photo) {
   return PlainFileName(WithoutExtension(photo.FileName), ExtractFileExt(photo.FileName), photo.ID);
 }
 
@@ -37,8 +42,8 @@ TAddress TIWQelCustomPicasa::FeedOf(const std::string& User) const {
 }
 
 TJSONObject TIWQelCustomPicasa::ReadFeed(const TAddress& Address, auto& List) {
-  List.Clear();
   auto feed = SendGet(Address, JSONHeaders()).Result()["feed"];
+  List.Clear();
   AppendList(List, feed["entry"]);
   return feed;
 }
@@ -61,6 +66,7 @@ TPicasaPhotos& TPicasaAlbum::GetPhotos(const std::string& UserID) {
 int TIWQelCustomPicasa::SearchPhotos(const std::string& Keywords, bool& MoreResults, int Page, int PageSize) {
   auto address = Feeds("all?alt=json&kind=photo&q={}", Encoded(Keywords));
   address.AddIf(PageSize >= 0, "&max-results={}&start-index={}", PageSize, std::int64_t{Page} * PageSize + 1);
+  SearchResults.Clear();  // a search that throws must not leave the hits of another
   const auto feed = ReadFeed(address, SearchResults);
   MoreResults =
       std::ranges::any_of(feed["link"].Elements(), [](const auto& link) { return link["rel"].Text() == "next"; });
@@ -178,12 +184,12 @@ TPicasaAlbum* TIWQelCustomPicasa::AddFolderToAlbum(const std::string& Folder, co
 }
 
 bool TIWQelCustomPicasa::DownloadPhoto(const std::string& TargetFile, TPicasaPhoto& Photo) {
-  return DownloadWithEvents(Photo, WholeAddress(Photo.ImageURL), TargetFile.empty() ? LocalName(Photo) : TargetFile);
+  return DownloadWithEvents(Photo, WholeAddress(Photo.ImageURL), TargetFile.empty() ? OwnName(Photo) : TargetFile);
 }
 
 void TIWQelCustomPicasa::DownloadToFolder(const std::string& Folder, TPicasaPhotos& Photos) {
   TDownloadFolder folder(Folder);
-  for (int i = 0; i < Photos.Count(); ++i) DownloadPhoto(folder.PathFor(LocalName(Photos[i]), i), Photos[i]);
+  for (int i = 0; i < Photos.Count(); ++i) DownloadPhoto(folder.PathFor(NameInFolder(Photos[i]), i), Photos[i]);
 }
 
 }  // namespace kalvern::picasa

@@ -68,6 +68,10 @@ TEST_F(PicasaTest, ReadsAlbumsPhotosAndComments) {
   EXPECT_EQ(std::tie(comment.ID, comment.Title, comment.Text, comment.PublishDate, comment.Author.FullName),
             std::tuple("c1", "Bo", "Nice", TDateTime(2014, 5, 2, 9), "Bo C"));
 
+  Service.Expect("GET <*>").Reply(Feed(Photo)).End(CutInBody);
+  EXPECT_THROW(album.GetPhotos(), Exception);
+  ASSERT_EQ(album.Photos.Count(), 1);
+
   TPicasaAlbum copy;
   copy.Assign(album);
   album.MaxPhotoSize = ps94;
@@ -186,6 +190,12 @@ TEST_F(PicasaTest, DownloadsEachPhotoIntoItsOwnFileInsideTheFolder) {
   EXPECT_THAT(Events, ElementsAre("a.jpg", "A(1).JPG", ".._x.png", "3", "renamed.gif"));
   EXPECT_THAT(Folder.Names("new"), testing::UnorderedElementsAreArray(Events));
   EXPECT_EQ(Folder.Read("new/A(1).JPG"), "1");
+
+  album.Photos[0].FileName = "../my.jpgs.jpg";
+  Component.OnBeforeDownloadPhoto = [&](auto*, auto&, std::string& file, bool&) { file = Folder.Path(file); };
+  Service.Expect("GET https://img.example/0").Reply("0");
+  EXPECT_TRUE(Component.DownloadPhoto("", album.Photos[0]));
+  EXPECT_EQ(Events.back(), ".._my.jpgs.jpg");
 }
 
 TEST_F(PicasaTest, StopsWhenAHandlerDestroysTheComponent) {
