@@ -63,15 +63,19 @@ void TGCalendarItem::FromJSON(const TJSONObject& jo) {
       .Read("location", Location)
       .Read("visibility", Visibility, Visibilities, viDefault)
       .Keeping()
-      .Read("recurrence", FRulesAsRead)
-      .With("recurrence", [&](const auto&) { Recurrence = AsOneText(FRulesAsRead); })
+      .With("recurrence", [&](const auto& rules) { ReadRules(rules); })
       .Read("recurringEventId", RecurringID)
       .With("start", [&](const auto& start) { ReadTime(start, StartTime, FStartAsRead); })
       .With("end", [&](const auto& end) { ReadTime(end, EndTime, FEndAsRead); })
-      .Read("attendees", Attendees)
       .With("reminders", [&](const auto&) { UseDefaultReminders = true; })
-      .Read({"reminders", "useDefault"}, UseDefaultReminders)
-      .Read({"reminders", "overrides"}, Reminders);
+      .Read({"reminders", "useDefault"}, UseDefaultReminders);
+  MemberReader(jo).Read("attendees", Attendees).Read({"reminders", "overrides"}, Reminders);
+}
+
+void TGCalendarItem::ReadRules(const TJSONValue& rules) {
+  FRulesAsRead = rules.IsArray() ? TStringList() : TStringList{rules.Text()};
+  for (const auto& rule : rules.Elements()) FRulesAsRead.Add(rule.Text());
+  Recurrence = AsOneText(FRulesAsRead);
 }
 
 void TGCalendarItem::ReadTime(const TJSONObject& jo, TDateTime& time, TTimeAsRead& asRead) {
@@ -129,7 +133,6 @@ void TGCalendarItem::Assign(const TGCalendarItem& Source) {
 
 void TGCalendar::FromJSON(const TJSONObject& jo) {
   MemberReader(jo)
-      .Strict()
       .Read("id", ID)
       .Read("summary", Summary)
       .Read("description", Description)

@@ -95,8 +95,9 @@ class TGCalendarItem : public TCollectionItem {
   TGReminders Reminders{this};
   bool UseDefaultReminders = true;
 
-  /// Throws EConvertError or EInvalidCast for a member of the wrong kind.
+  /// Throws EConvertError or EInvalidCast for a number or an object that is none; passes over a list that is none.
   void FromJSON(const TJSONObject& jo);
+  /// The body that creates or replaces the event; it asks for the next Sequence.
   TJSONText ToJSON() const;
   /// Copies all but what the service assigns: Status, ETag, Sequence, Created and Updated.
   void Assign(const TGCalendarItem& Source);
@@ -106,6 +107,7 @@ class TGCalendarItem : public TCollectionItem {
   void Joined(int Earlier) override { Summary = "Item " + std::to_string(Earlier); }
 
  private:
+  void ReadRules(const TJSONValue& rules);
   void ReadTime(const TJSONObject& jo, TDateTime& time, TTimeAsRead& asRead);
   TJSONText WriteTime(TDateTime time, const TTimeAsRead& asRead) const;
 

@@ -138,6 +138,14 @@ TEST_F(GCalendarTest, AddsAnEventAndKeepsItWhenRefused) {
   EXPECT_EQ(Component.GetItemByID("cal", "gone"), nullptr);
 }
 
+TEST_F(GCalendarTest, ReadsALoneRuleAndPassesOverListsThatAreNone) {
+  auto& event = ReadEvent();
+  event.FromJSON(TJSONValue::Parse(R"({"recurrence":"RRULE:FREQ=DAILY","attendees":{},"reminders":{"overrides":1}})"));
+  EXPECT_EQ(std::tuple(event.Recurrence, event.Attendees.Count(), event.Reminders.Count()),
+            std::tuple("RRULE:FREQ=DAILY", 1, 2));
+  EXPECT_NO_THROW(Component.Calendars.Add().FromJSON(TJSONValue::Parse(R"({"defaultReminders":""})")));
+}
+
 TEST_F(GCalendarTest, AssignsAllButWhatTheServiceDecides) {
   auto& copy = Component.Items.Add();
   Component.Items.SetItem(0, ReadEvent());
