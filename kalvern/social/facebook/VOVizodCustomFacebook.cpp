@@ -44,6 +44,14 @@ TAnswer TIWQelCustomFacebook::Write(const TAddress& Address, const TForm& Fields
   return Token().empty() ? TAnswer() : SendPost(Address, {}, TForm("access_token={}{}", Token(Page), Fields));
 }
 
+void TIWQelCustomFacebook::DoReceivedAccessToken() {
+  Profile = {};
+  FriendList.Clear();
+  FriendsCount = 0;
+  PageList.Clear();
+  TCloudBaseIW::DoReceivedAccessToken();
+}
+
 bool TIWQelCustomFacebook::TestTokens() { return Read(APIBase("me")).Result().IsObject(); }
 
 void TIWQelCustomFacebook::Logout() {
@@ -80,7 +88,7 @@ int TIWQelCustomFacebook::GetFeed(TFacebookProfile& AProfile, int Count, int Off
       "likes,comments,to,from&access_token={}",
       AProfile.ID, Token());
   address.AddIf(Count > 0, "&limit={}", std::int64_t{Count} + Offset)
-      .AddIf(Since > TDateTime(), "&since={}", DateTimeToIsoDelimited(Since))
+      .AddIf(Since.Days() > 0, "&since={}", DateTimeToIsoDelimited(Since))
       .AddIf(Offset > 0, "&offset={}", Offset);
   const auto feed = Fetch(address).StrictResult();
   Offset == 0 ? ReadList(AProfile.Feed, feed["data"]) : AppendList(AProfile.Feed, feed["data"]);

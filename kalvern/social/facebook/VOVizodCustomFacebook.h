@@ -68,6 +68,8 @@ class TIWQelCustomFacebook : public TCloudBaseIW {
 
  protected:
   int GetVersionNr() const override { return MakeVersion(1, 3, 1, 1); }
+  /// First forgets the previous user: the profile, the friends, and the pages with their tokens.
+  void DoReceivedAccessToken() override;
 
  private:
   /// The page's token, or the user's. The latter lives in FToken_Auth.

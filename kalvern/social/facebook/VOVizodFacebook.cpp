@@ -33,7 +33,6 @@ void TKoxQelFacebook::LoginResponse(const TStrings& QueryFields) {
   const auto token = AccessTokenOf(RequestTokens(Flow.Exchange, {"code=" + code}));
   if (token.empty()) return;
   FToken_Auth = token;
-  Profile = {};  // the previous user goes before the events, whose handlers may read into it
   if (!Survives(&TKoxQelFacebook::DoReceivedAccessToken)) return;
   GetUserInfo();
   ReportLogin(this, !Profile.ID.empty(), Profile.ID, Profile.UserName.empty() ? Profile.FirstName : Profile.UserName);

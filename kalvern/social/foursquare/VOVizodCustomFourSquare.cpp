@@ -25,6 +25,11 @@ TIWQelCustomFourSquare::TIWQelCustomFourSquare(TComponent* AOwner) : TCloudBaseI
   SetService("FourSquare", Hosts.Foursquare.DeveloperPage);
 }
 
+void TIWQelCustomFourSquare::DoReceivedAccessToken() {
+  UserProfile = {};
+  TCloudBaseIW::DoReceivedAccessToken();
+}
+
 std::string TIWQelCustomFourSquare::GetCategories() {
   if (!HasCredentials()) return {};
   Categories.Clear();
@@ -99,7 +104,7 @@ std::string TIWQelCustomFourSquare::GetUserProfile(TFourSquareUserProfile* Profi
   if (FToken_Access.empty()) return {};
   const std::string id = Profile && !Profile->ID.empty() ? Profile->ID : "self";
   return Read(UserAddress(id), [&](const TJSONObject& response) {
-    // After another user's login, nothing that this one's answer lacks may be left over from the earlier user.
+    // When another user's tokens were loaded, nothing that this answer lacks may be left over from the earlier user.
     const auto& answered = response["user"]["id"];
     if (id == "self" && answered && answered.Text() != UserProfile.ID) {
       AssignExcept(UserProfile, {}, UserProfile.CheckIns);

@@ -51,6 +51,10 @@ class TIWQelCustomFourSquare : public TCloudBaseIW {
   /// Reports nothing, and does nothing without a token or a venue.
   void CheckIn(const std::string& VenueID, const std::string& Comment = {});
 
+ protected:
+  /// First forgets the previous user's profile and check-ins. The venues stay: one may sign in to check in at one.
+  void DoReceivedAccessToken() override;
+
  private:
   bool HasCredentials() const { return !FToken_Access.empty() || !App.Key().empty(); }
   TAddress AuthURL(TAddress Prefix) const;

@@ -60,10 +60,18 @@ TIWQelCustomLinkedIn::TIWQelCustomLinkedIn(TComponent* AOwner) : TCloudBaseIW(AO
   SetLoopbackCallback(8888);
 }
 
+void TIWQelCustomLinkedIn::DoReceivedAccessToken() {
+  DefaultProfile = {};
+  FLinkedInProfile = {};
+  Connections.Clear();
+  FPeopleResults.Clear();
+  TCloudBaseIW::DoReceivedAccessToken();
+}
+
 bool TIWQelCustomLinkedIn::GetDefaultProfile() {
   const auto profile = ResultOf(Get(APIBase("people/~:({})", ProfileFields)));
   if (!profile) return false;
-  if (DefaultProfile.ID != profile["id"].Text()) DefaultProfile = {};  // somebody else has signed in
+  if (DefaultProfile.ID != profile["id"].Text()) DefaultProfile = {};  // another member's tokens were loaded
   ParseJSONProfile(DefaultProfile, profile);
   return true;
 }

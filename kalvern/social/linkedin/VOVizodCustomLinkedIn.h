@@ -43,6 +43,8 @@ class TIWQelCustomLinkedIn : public TCloudBaseIW {
 
  protected:
   int GetVersionNr() const override { return MakeVersion(1, 0, 1, 4); }
+  /// First forgets the members that the previous user read, since LinkedIn shows each user more or less of them.
+  void DoReceivedAccessToken() override;
   /// Reads in place, without emptying `Profile` first.
   static void ParseJSONProfile(TLinkedInProfile& Profile, const TJSONValue& Value) { Profile.FromJSON(Value); }
 

@@ -69,6 +69,14 @@ std::string TIWQelCustomTwitter::PostForm(const TAddress& Address, const TForm& 
   return NewID(SendPost(Address, {Sign("POST", Address, Form), FormContent()}, Form));
 }
 
+void TIWQelCustomTwitter::DoReceivedAccessToken() {
+  for (auto* users : {&Friends, &Followers}) users->Clear();
+  for (auto* tweets : {&Statuses, &Mentions, &FSearchList}) tweets->Clear();
+  FNextCursor.clear();
+  AppRateLimit = {};
+  TCloudBaseIW::DoReceivedAccessToken();
+}
+
 bool TIWQelCustomTwitter::TestTokens() {
   return UnlessMalformed([&] { return GetAccountInfo(); });
 }

@@ -32,7 +32,8 @@ class TIWQelCustomTwitter : public TCloudBaseIW {
   int GetFollowers() { return GetPage(Followers, "followers", true); }
   int GetNextFriends() { return GetPage(Friends, "friends", false); }
   int GetNextFollowers() { return GetPage(Followers, "followers", false); }
-  /// The two lists share one cursor, that of the page read last. True before the first page and after a failed one.
+  /// The two lists share one cursor, that of the page read last. True before the first page; a failed one
+  /// changes nothing.
   bool HasNextFriends() const { return FNextCursor != "0"; }
   bool HasNextFollowers() const { return HasNextFriends(); }
 
@@ -63,6 +64,8 @@ class TIWQelCustomTwitter : public TCloudBaseIW {
 
  protected:
   int GetVersionNr() const override { return MakeVersion(1, 2, 0, 1); }
+  /// First forgets the previous user's lists, cursor and rate limits.
+  void DoReceivedAccessToken() override;
 
  private:
   TCoreCloudHeader Sign(std::string_view Verb, const TAddress& Address, const TForm& Form = {});

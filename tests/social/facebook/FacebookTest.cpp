@@ -87,8 +87,12 @@ TEST_F(FacebookTest, ReportsNoLoginWithoutATokenAndNoUserWithoutAProfile) {
 
   Service.Expect("GET " + Graph + "oauth/access_token?<*>").Reply(R"({"access_token":"acc3ss","expires_in":5})");
   Get("me" + ProfileFields + Token).Reply(500);
+  Component.PageList.Add() = Page;
+  Component.FriendList.Add();
+  Component.FriendsCount = 1;
   Callback({"code=c0de"}, "clientid");
   EXPECT_THAT(Events, ElementsAre("token", "connected", "login failed"));
+  EXPECT_EQ(Component.PageList.Count() + Component.FriendList.Count() + Component.FriendsCount, 0);
 }
 
 TEST_F(FacebookTest, LogsOutAndKeepsTheToken) {

@@ -56,6 +56,9 @@ TEST_F(FoursquareTest, SignsInFromConnectToOnConnected) {
             "&redirect_uri=https%3A%2F%2Fapp.test%2F%3Fclientid%3D" +
                 RoutingKey() + "&response_type=code");
 
+  Component.UserProfile.Email = "of the previous user";
+  Component.UserProfile.CheckIns.Add();
+  Component.Venues.Add();
   for (const char* answer : {"{}", R"({"access_token":"acc3ss"})"}) {
     EXPECT_THAT(Events, IsEmpty());
     Service
@@ -68,6 +71,8 @@ TEST_F(FoursquareTest, SignsInFromConnectToOnConnected) {
   }
   EXPECT_THAT(Events, ElementsAre("token", "connected"));
   EXPECT_EQ(Row(Stored("ACCESS_TOKEN"), Stored("AUTH_TOKEN")), "acc3ss|c0de&");
+  EXPECT_EQ(std::tuple(Component.UserProfile.Email, Component.UserProfile.CheckIns.Count(), Component.Venues.Count()),
+            std::tuple("", 0, 1));
 
   Service.Expect(Get + "users/self?" + AsUser).Reply(Response(R"("user":{})"));
   EXPECT_TRUE(Component.Connect());

@@ -213,6 +213,21 @@ TEST_F(LinkedInTest, NeverShowsOneMemberWithAnothersData) {
   }
 }
 
+TEST_F(LinkedInTest, ALoginForgetsWhatThePreviousMemberRead) {
+  int total = 0;
+  ExpectGet("people/id=ann<*>").Reply(Ann);
+  const auto& ann = Component.DefaultProfile = Component.GetProfile("ann");
+  ExpectGet("people-search<*>").Reply(Hits);
+  const auto& hits = Component.SearchPeople({}, total);
+  Component.Connections.Add();
+
+  Service.Expect("POST <*>").Reply(R"({"access_token":"acc3ss"})");
+  Component.LoginResponse({"code=c0de"});
+  ExpectGet("people/id=ann<*>").Reply(403, Refusal);
+  EXPECT_EQ(Component.GetProfile("ann").EmailAddress + ann.EmailAddress, "");
+  EXPECT_EQ(hits.Count() + Component.Connections.Count(), 0);
+}
+
 TEST_F(LinkedInTest, ReadsConnections) {
   const auto read = [&](int status, const std::string& answer) {
     ExpectGet("people/~/connections?").Reply(status, answer);

@@ -104,6 +104,22 @@ TEST_F(TwitterTest, ReportsEachWayInWhichALoginFails) {
   EXPECT_THAT(Events, ElementsAre("token", "connected", "login failed"));
 }
 
+TEST_F(TwitterTest, ALoginForgetsThePreviousUsersLists) {
+  Get("friends/ids.json?<*>").Reply(R"({"ids":[1],"next_cursor_str":"0"})");
+  Component.GetFriends();
+  Get("search/tweets.json?<*>").Reply(R"({"statuses":[{}]})");
+  const auto* hits = Component.Search("x");
+  Component.Followers.Add();
+  Component.Statuses.Add();
+  Component.Mentions.Add();
+  BeginLogin();
+  FinishLogin(200, AccessToken + "&user_id=1&screen_name=ann");
+  EXPECT_THAT((std::vector{Component.Friends.Count(), Component.Followers.Count(), Component.Statuses.Count(),
+                           Component.Mentions.Count(), hits->Count()}),
+              testing::Each(0));
+  EXPECT_TRUE(Component.HasNextFriends());
+}
+
 TEST_F(TwitterTest, ReadsTheAccount) {
   Get("account/verify_credentials.json").Reply(User);
   EXPECT_TRUE(Component.GetAccountInfo());
