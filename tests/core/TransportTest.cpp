@@ -1,6 +1,9 @@
+#include <sys/wait.h>
+
 #include <filesystem>
 #include <thread>
 
+#include "kalvern/platform/classes/Finally.h"
 #include "tests/support/ServiceTest.h"
 
 namespace kalvern::test {
@@ -123,6 +126,45 @@ TEST_F(Transport, NeverSendsAPostTwice) {
   Component.HttpsGet(URL);
   TMemoryStream stream("whole");
   EXPECT_EQ(Component.HttpsPut(URL, stream, {}, "", hcPutData), "done");
+}
+
+TEST_F(Transport, PostsAfterTheHostClosedAnIdleConnection) {
+  Service.Expect("GET" + Line).Reply(200, "", {"Content-Length: 0"}).End(ClosedWithoutLength);
+  Service.Expect("POST" + Line);
+  Component.HttpsGet(URL);
+  EXPECT_EQ(Post(), "(nothing thrown)");
+}
+
+TEST_F(Transport, SharesNoConnectionWithAForkedProcess) {
+  Service.Otherwise({200, ""});
+  Component.HttpsGet(URL);
+  const int connections = Service.Connections();
+  const pid_t child = fork();
+  if (child == 0) {
+    Post();
+    _exit(0);
+  }
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(Service.Connections(), connections + 1);
+  EXPECT_EQ(Post(), "(nothing thrown)");
+  EXPECT_EQ(Service.Connections(), connections + 1);
+}
+
+TEST_F(Transport, ServesADestructorAtTheEndOfAThread) {
+  Service.Otherwise({200, ""});
+  std::jthread([&] {
+    thread_local const TFinally logout([&] { Response = Post(); });
+    Post();
+  }).join();
+  EXPECT_EQ(Response, "(nothing thrown)");
+}
+
+TEST_F(Transport, TakesAChunkedAnswerWithATrailerButNotACutOne) {
+  const TLines chunked = {"Transfer-Encoding: chunked"};
+  Service.Expect("GET" + Line).Reply(200, "2\r\nab\r\n0\r\nSum: 1\r\n\r\n", chunked).End(ClosedWithoutLength);
+  Service.Expect("GET" + Line).Reply(200, "2\r\nab\r\n", chunked).End(ClosedWithoutLength);
+  EXPECT_EQ(Component.HttpsGet(URL), "ab");
+  EXPECT_THROW(Component.HttpsGet(URL), Exception);
 }
 
 TEST_F(Transport, NamesTheStepAndTheNumberOfAFailure) {

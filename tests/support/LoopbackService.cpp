@@ -134,6 +134,8 @@ class TLoopbackService::TServer : public httplib::Server {
     const auto length = reply.Body.size() + (reply.End == CutInBody ? 1 : 0);
     if (reply.End != ClosedWithoutLength) text += "Content-Length: " + std::to_string(length) + "\r\n";
     text += "\r\n" + reply.Body;
+    const int together = reply.End == ClosedWithoutLength;  // the close arrives with the answer's last bytes
+    setsockopt(peer.Socket, IPPROTO_TCP, TCP_CORK, &together, sizeof together);
     peer.TLS ? SSL_write(peer.TLS.get(), text.data(), static_cast<int>(text.size()))
              : send(peer.Socket, text.data(), text.size(), 0);
     if (reply.End == ClosedWithoutLength && peer.TLS) SSL_shutdown(peer.TLS.get());

@@ -1,12 +1,17 @@
 #include "kalvern/platform/system/Http.h"
 
 #include <curl/curl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 #include <memory>
 #include <utility>
 
+#include "kalvern/platform/classes/Finally.h"
 #include "kalvern/platform/classes/Strings.h"
 
 namespace kalvern {
@@ -77,37 +82,92 @@ THttpResult Check(const THttpRequest& request) {
   return {};
 }
 
-/// A libcurl handle on loan from the calling thread, which keeps idle handles for the sake of their connections.
+// While the library loads, so that OpenSSL's clean-up at exit comes after the destructors of the program's objects.
+const bool CurlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+
+/// A libcurl handle and the connections that it keeps.
+class TClient {
+ public:
+  TClient() = default;
+  TClient(const TClient&) = delete;
+  TClient& operator=(const TClient&) = delete;
+  ~TClient() {
+    // An inherited handle is left behind: cleaning it up would end the TLS sessions of the parent process.
+    if (!Inherited()) curl_easy_cleanup(FHandle);
+  }
+
+  CURL* Handle() const { return FHandle; }
+  /// This process is a fork of the one that the connections belong to.
+  bool Inherited() const { return FProcess != getpid(); }
+
+  /// Before each request.
+  void Prepare() {
+    curl_easy_setopt(FHandle, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(FHandle, CURLOPT_OPENSOCKETFUNCTION, Open);
+    curl_easy_setopt(FHandle, CURLOPT_CLOSESOCKETDATA, this);
+    curl_easy_setopt(FHandle, CURLOPT_CLOSESOCKETFUNCTION, Close);
+
+    // A host that closes an idle connection says so first, and libcurl 7 takes those bytes for a sign of life. It would
+    // send the request into the void, which a POST does not survive. Without them it sees the end and connects anew.
+    if (poll(FSockets.data(), FSockets.size(), 0) <= 0) return;
+    for (const auto& kept : FSockets) {
+      if (kept.revents == 0) continue;
+      shutdown(kept.fd, SHUT_RD);
+      recv(kept.fd, nullptr, INT_MAX, MSG_DONTWAIT | MSG_TRUNC);
+    }
+  }
+
+ private:
+  static curl_socket_t Open(TClient* self, curlsocktype /*purpose*/, curl_sockaddr* address) noexcept {
+    const int handle = socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (handle >= 0) self->FSockets.push_back({handle, POLLIN, 0});
+    return handle;
+  }
+
+  static int Close(TClient* self, curl_socket_t handle) noexcept {
+    std::erase_if(self->FSockets, [&](const pollfd& kept) { return kept.fd == handle; });
+    return close(handle);
+  }
+
+  std::vector<pollfd> FSockets;
+  pid_t FProcess = getpid();
+  CURL* FHandle = CurlReady ? curl_easy_init() : nullptr;
+};
+
+/// A client on loan from the calling thread, which keeps idle ones for the sake of their connections.
 class TLoan {
  public:
   TLoan() {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!Idle().empty()) {
-      FHandle = std::move(Idle().back());
-      Idle().pop_back();
-    } else if (ready) {
-      FHandle.reset(curl_easy_init());
+    if (auto* idle = Idle(); idle && !idle->empty()) {
+      FClient = std::move(idle->back());
+      idle->pop_back();
     }
+    if (!FClient || FClient->Inherited()) FClient = std::make_unique<TClient>();
+    if (Handle()) FClient->Prepare();
   }
   TLoan(const TLoan&) = delete;
   TLoan& operator=(const TLoan&) = delete;
   ~TLoan() {
-    if (!FHandle) return;
+    if (!Handle()) return;
     curl_easy_reset(Handle());  // nothing of this user's stays
-    Idle().push_back(std::move(FHandle));
+    if (auto* idle = Idle()) idle->push_back(std::move(FClient));
   }
 
-  CURL* Handle() const { return FHandle.get(); }
+  CURL* Handle() const { return FClient->Handle(); }
 
  private:
-  using THandle = std::unique_ptr<CURL, void (*)(CURL*)>;
+  using TClients = std::vector<std::unique_ptr<TClient>>;
 
-  static std::vector<THandle>& Idle() {
-    thread_local std::vector<THandle> idle;
-    return idle;
+  /// nullptr for a request from a destructor that runs late in the end of the thread or the program.
+  static TClients* Idle() {
+    thread_local bool gone = false;
+    if (gone) return nullptr;
+    thread_local TClients idle;
+    thread_local const TFinally marker([] { gone = true; });
+    return &idle;
   }
 
-  THandle FHandle{nullptr, curl_easy_cleanup};
+  std::unique_ptr<TClient> FClient;
 };
 
 /// One request and its answer, without redirects.
@@ -125,7 +185,7 @@ class TTransfer {
     const CURLcode code = curl_easy_perform(FLoan.Handle());
     if (FThrown) std::rethrow_exception(FThrown);
     FResult.Error = FRepeatRefused ? heConnectionAborted : ErrorOf(code, FDetail);
-    if (!FResult.Error && !FResult.RawHeaders.ends_with("\n\r\n") && !FResult.RawHeaders.ends_with("\n\n")) {
+    if (!FResult.Error && !FHeadersWhole) {
       FResult.Error = heConnectionAborted;  // libcurl takes an answer cut inside its headers for a whole one
     }
     if (!FResult.Error) TellSent();
@@ -248,10 +308,12 @@ class TTransfer {
   }
 
   std::size_t TakeHeader(std::span<char> bytes) {
+    if (FHeadersWhole) return bytes.size();  // a trailer, behind a chunked body
     const std::string_view line(bytes.data(), bytes.size());
     if (line.starts_with("HTTP/")) FResult.RawHeaders.clear();  // of an interim answer
     FResult.RawHeaders += line;
     FResult.Status = static_cast<int>(Info<long>(CURLINFO_RESPONSE_CODE));
+    FHeadersWhole = FResult.Status >= 200 && (line == "\r\n" || line == "\n");
     const bool moved =
         (FResult.Status >= 301 && FResult.Status <= 303) || FResult.Status == 307 || FResult.Status == 308;
     if (moved && FRequest.Verb == "GET" && SameText(line.substr(0, 9), "Location:")) FRedirected = true;
@@ -267,7 +329,7 @@ class TTransfer {
   const THttpRequest& FRequest;
   THttpListener& FListener;
   std::int64_t FStart, FSize = 0, FHandedOver = 0;
-  bool FAttempted = false, FRepeatRefused = false, FRedirected = false;
+  bool FAttempted = false, FRepeatRefused = false, FHeadersWhole = false, FRedirected = false;
   THttpResult FResult;
   std::exception_ptr FThrown;
   char FDetail[CURL_ERROR_SIZE] = "";
