@@ -25,5 +25,10 @@ TEST(Json, GivesNoValueForWhatIsNotJson) {
   }
 }
 
+TEST(Json, ReadsHalfOfASurrogatePairAsTheReplacementCharacter) {
+  EXPECT_EQ(TJSONValue::Parse(R"("\ud83d\ud83d\ude00 \uDE00 \\ud83d \ud83d")").Text(),
+            "\uFFFD\U0001F600 \uFFFD \\ud83d \uFFFD");
+}
+
 }  // namespace
 }  // namespace kalvern::test

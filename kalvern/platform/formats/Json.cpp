@@ -34,6 +34,24 @@ bool IsNumberText(std::string_view text) {
   return digits() && text.empty();
 }
 
+/// A service that cuts a text short may leave half of a surrogate pair. That is JSON still, but simdjson refuses it,
+/// and one stranger's post would make a whole listing unreadable.
+void ReplaceLoneSurrogates(std::string& json) {
+  static constexpr std::string_view HexDigits = "0123456789abcdefABCDEF";
+  const auto isHalf = [&](std::size_t at, std::string_view secondDigits) {
+    return at + 6 <= json.size() && json.compare(at, 2, "\\u") == 0 && IsOneOf(json[at + 2], "dD") &&
+           IsOneOf(json[at + 3], secondDigits) && IsOneOf(json[at + 4], HexDigits) && IsOneOf(json[at + 5], HexDigits);
+  };
+  for (auto at = json.find('\\'); at != std::string::npos; at = json.find('\\', at + 2)) {
+    const bool high = isHalf(at, "89abAB");
+    if (high && isHalf(at + 6, "cdefCDEF")) {
+      at += 6;
+    } else if (high || isHalf(at, "cdefCDEF")) {
+      json.replace(at + 2, 4, "FFFD");
+    }
+  }
+}
+
 }  // namespace
 
 class TJSONParser {
@@ -82,6 +100,7 @@ TJSONValue TJSONValue::Parse(std::string_view Text) {
   std::string padded;
   padded.reserve(Text.size() + 2 + simdjson::SIMDJSON_PADDING);
   padded.append("[").append(Text).append("]").append(simdjson::SIMDJSON_PADDING, ' ');
+  ReplaceLoneSurrogates(padded);
 
   simdjson::ondemand::parser parser;
   simdjson::ondemand::document document;

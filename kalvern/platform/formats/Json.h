@@ -17,7 +17,8 @@ class TJSONValue {
  public:
   enum class TKind { Absent, Null, Boolean, Number, String, Array, Object };
 
-  /// Absent when `Text` is not one JSON value in UTF-8, or nests deeper than 200 levels.
+  /// Absent when `Text` is not one JSON value in UTF-8, or nests deeper than 200 levels. Half of a surrogate pair
+  /// reads as U+FFFD.
   static TJSONValue Parse(std::string_view Text);
 
   TKind Kind() const { return FKind; }
