@@ -121,6 +121,7 @@ TEST(Relay, IsNoOpenRedirect) {
   EXPECT_EQ(RelayTarget("https://www.linkedin.com/uas?scope=a b\r\nX: 1"),
             "https://www.linkedin.com/uas?scope=a%20b%0D%0AX:%201");
   EXPECT_TRUE(RelayTarget("https://sw.pryv.io/access/v1/access.html?key=1"));
+  Hosts.Bitcasa.Api.clear();
   for (const char* url : {"", "/local", "//evil.test", "javascript:alert(1)", "http://accounts.google.com/",
                           "https://www.googleapis.com/", "https://accounts.google.com.evil.test/",
                           "https://accounts.google.com@evil.test/", "https://accounts.google.com:444/",

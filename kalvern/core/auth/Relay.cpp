@@ -36,6 +36,7 @@ std::string CheckURL(std::string_view URL) { return RelayBaseURL + "/site/cloud/
 
 std::optional<std::string> RelayTarget(std::string_view URL) {
   const TURLParts url(URL);
+  if (url.Authority.empty()) return std::nullopt;  // "//host" must not pass for a host setting that was emptied
   if (!IsLoginHost(url) && !IsPryvAccessPage(url)) return std::nullopt;
   return PercentEncode(URL, [](char c) { return c > ' ' && c < '\x7F' && !IsOneOf(c, "\"<>\\"); });
 }
