@@ -73,10 +73,8 @@ template class TWebBound<TVOVizodBase>;
 template class TWebBound<TVOVizodStorage>;
 
 void TLoginEvents::ReportLogin(TObject* Sender, bool Known, const std::string& ID, const std::string& Username) {
-  if (Known) {
-    LoginID = ID;
-    LoginUsername = Username;
-  }
+  LoginID = Known ? ID : "";
+  LoginUsername = Known ? Username : "";
   if (const auto handler = Known ? OnLoginOK : OnLoginFailed) handler(Sender);
 }
 

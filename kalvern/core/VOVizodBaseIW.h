@@ -78,6 +78,7 @@ class TLoginEvents {
   TNotifyEvent OnLoginOK;
   /// The tokens arrived and are stored, but the user's profile could not be read.
   TNotifyEvent OnLoginFailed;
+  /// Of the latest login that brought tokens; empty after OnLoginFailed.
   std::string LoginID, LoginUsername;
 
  protected:

@@ -116,6 +116,15 @@ TEST_F(LiveLogin, RunsFromDoAuthToTheProfile) {
   EXPECT_EQ(profile.Updated, TDateTime(2014, 2, 3, 10, 20, 30));
 }
 
+TEST_F(LiveLogin, KeepsNothingOfThePreviousUser) {
+  Component.LoginID = Component.LoginUsername = "previous";
+  Component.DoAuth();
+  Service.Expect(TokenRequest).Reply(R"({"access_token":"acc3ss2"})");
+  Service.Expect(Me + "acc3ss2").Reply(500);
+  Callback({"code=c0de"}, "clientid");
+  EXPECT_EQ(Stored("REFRESH_TOKEN") + Component.LoginID + Component.LoginUsername, "");
+}
+
 TEST_F(LiveLogin, RefreshesAndLogsOut) {
   Component.SaveTokens();
   Service.Expect(Me + "acc3ss").Reply(R"({"id":"7"})");

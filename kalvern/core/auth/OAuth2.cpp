@@ -45,7 +45,8 @@ bool TVOVizodBase::RedeemCode(const TOAuth2Flow& Flow, const TStrings& QueryFiel
     return false;
   }
   FToken_Access = tokens["access_token"].Text();
-  if (Flow.Refresh.Host && !tokens["refresh_token"].Text().empty()) FToken_Refresh = tokens["refresh_token"].Text();
+  // Also when the answer has none: the one that is here may lead back to the previous user's account.
+  if (Flow.Refresh.Host) FToken_Refresh = tokens["refresh_token"].Text();
   if (Flow.KeepsCode) FToken_Auth = code;
   return Survives(&TVOVizodBase::DoReceivedAccessToken);
 }
