@@ -38,8 +38,7 @@ class TGoogleAccount : public TBase {
   /// The seconds for which the access token stays valid; 0 when Google does not say.
   int AccessTokenLifeTime() {
     return this->GetJSONInt(
-        this->Fetch(GoogleAPI("/oauth2/v1/tokeninfo?access_token={}", this->FToken_Access)).StrictResult(),
-        "expires_in");
+        this->Fetch(GoogleAPI("/oauth2/v1/tokeninfo?access_token={}", this->FToken_Access)).Result(), "expires_in");
   }
 
   /// Leaves `Profile` as it is when Google refuses.

@@ -12,9 +12,15 @@ class TCloudGoogleIW : public TVOVizodCustomGoogle, public TLoginEvents {
   void DoAuth() override { BeginLogin(); }
   void LoginResponse(const TStrings& QueryFields) override {
     if (!FinishLogin(QueryFields)) return;
-    Profile = {};  // or a failed read would report the previous user
     GetUserInfo();
     ReportLogin(this, !Profile.ID.empty() && !Profile.FullName.empty(), Profile.ID, Profile.FullName);
+  }
+
+ protected:
+  /// First forgets the previous user's profile.
+  void DoReceivedAccessToken() override {
+    Profile = {};
+    TVOVizodCustomGoogle::DoReceivedAccessToken();
   }
 };
 
