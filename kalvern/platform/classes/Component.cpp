@@ -3,12 +3,11 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <typeinfo>
 
 namespace kalvern {
 
-std::string TObject::ClassName() const {
-  const char* mangled = typeid(*this).name();
+std::string ClassNameOf(std::type_index Class) {
+  const char* mangled = Class.name();
   const std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, nullptr),
                                                      std::free);
   std::string name = plain ? plain.get() : mangled;

@@ -3,18 +3,21 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_set>
 #include <vector>
 
 namespace kalvern {
+
+/// The name of a class without its namespace.
+std::string ClassNameOf(std::type_index Class);
 
 /// The base of components, of collections and of the items that know their collection.
 class TObject {
  public:
   virtual ~TObject() = default;
 
-  /// The name of the object's class without its namespace.
-  std::string ClassName() const;
+  std::string ClassName() const { return ClassNameOf(typeid(*this)); }
   /// The object that holds this one, or nullptr.
   virtual TObject* GetOwner() const { return nullptr; }
   /// The nearest holder of class `TOwner`, at any distance, or nullptr: how a result object finds its component.
