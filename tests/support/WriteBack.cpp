@@ -50,10 +50,12 @@ void AddLost(std::vector<std::string>& lost, const TXMLElement& read, const TXML
 
 }  // namespace
 
-std::vector<std::string> XMLLines(std::string_view xml) {
+std::string XMLLines(std::string_view xml) {
   std::vector<std::string> lines;
   AddLines(lines, TXMLElement::Parse(xml), "");
-  return lines;
+  std::string text;
+  for (const auto& line : lines) text.append(line).push_back('\n');
+  return text;
 }
 
 std::vector<std::string> LostJSON(std::string_view read, std::string_view written) {

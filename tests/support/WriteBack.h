@@ -33,7 +33,7 @@ inline std::string CompactJSON(std::string_view json) { return TJSONValue::Parse
 
 /// An XML element as a line for each element, attribute and text that is not blank, indented by depth, so that two
 /// documents compare without their layout and their quotes and a difference shows where it is.
-std::vector<std::string> XMLLines(std::string_view xml);
+std::string XMLLines(std::string_view xml);
 
 /// The names of the members of a JSON object, and of the elements and attributes below an XML element, with their
 /// paths ("start/timeZone", "gd:email/@displayName"), that `read` has and `written` lacks.
