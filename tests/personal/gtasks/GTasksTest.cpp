@@ -1,5 +1,6 @@
 #include "kalvern/personal/gtasks/VOVizodGTasks.h"
 #include "tests/support/ServiceTest.h"
+#include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
 namespace {
@@ -108,18 +109,17 @@ TEST_F(GTasksTest, ReadsTasksPageByPageAndThroughFilters) {
 TEST_F(GTasksTest, WritesBackWhatItReadAndOnlyWhatChanged) {
   auto& list = ReadTasks();
   list.TaskItems[0].Title = Tricky;
-  Service.Expect("PUT " + Tasks + "/t1?key=KEY")
-      .Headers(Headers)
-      .Body("{\r\n    \"id\": \"t1\",\r\n    \"title\": \"" + TrickyInJSON +
-            "\",\r\n    \"due\": \"2014-05-06T00:00:00.000Z\",\r\n    \"status\": \"needsAction\",\r\n"
-            "    \"notes\": \"Milk\"\r\n}");
+  Service.Expect("PUT " + Tasks + "/t1?key=KEY").Headers(Headers);
   list.UpdateTask(list.TaskItems[0]);
+  EXPECT_EQ(Service.Requests().back().Body,
+            CompactJSON(R"({"id":"t1","title":")" + TrickyInJSON + R"(","status":"needsAction","notes":"Milk",)"
+                        R"("due":"2014-05-06T00:00:00.000Z","updated":"2014-05-01T08:09:10.000Z"})"));
 
-  Service.Expect("PUT " + Tasks + "/t2?key=KEY")
-      .Body(
-          "{\r\n    \"id\": \"t2\",\r\n    \"title\": \"Pay\",\r\n    \"status\": \"completed\",\r\n"
-          "    \"notes\": \"\"\r\n}");
+  // A task without a due date goes back without one.
+  Service.Expect("PUT " + Tasks + "/t2?key=KEY");
   Component.TaskLists.Add().UpdateTask(list.TaskItems[1]);  // the task's own list counts
+  EXPECT_EQ(Service.Requests().back().Body,
+            CompactJSON(R"({"id":"t2","title":"Pay","status":"completed","parent":"t1","notes":""})"));
 }
 
 TEST_F(GTasksTest, AddsAndDeletesATaskUnlessRefused) {

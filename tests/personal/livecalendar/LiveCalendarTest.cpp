@@ -1,5 +1,6 @@
 #include "kalvern/personal/livecalendar/VOVizodLiveCalendar.h"
 #include "tests/support/ServiceTest.h"
+#include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
 namespace {
@@ -70,17 +71,12 @@ TEST_F(LiveCalendarTest, WritesBackWhatItReadAndOnlyWhatChanged) {
   event.Assign(ReadEvent());
   EXPECT_FALSE(event.Created);
   event.Description = Tricky;
-  Service.Expect("PUT " + Api + "e:1")
-      .Headers({BearerHeader, JSONHeader})
-      .Body("{\r\n    \"name\": \"Lunch \",\r\n    \"description\": \"" + TrickyInJSON +
-            "\",\r\n"
-            "    \"start_time\": \"2014-01-06T12:00:00+0000\",\r\n"
-            "    \"end_time\": \"2014-01-06T13:00:00-0700\",\r\n"
-            "    \"location\": \"Rome\",\r\n"
-            "    \"is_all_day_event\": false,\r\n"
-            "    \"availability\": \"out_of_office\",\r\n"
-            "    \"visibility\": \"private\"\r\n}");
+  Service.Expect("PUT " + Api + "e:1").Headers({BearerHeader, JSONHeader});
   Component.Update(event);
+  // What the service sent, recurrence included, with the description changed and the visibility that it lacked.
+  const auto expected = ReplaceAll(ReplaceAll(Event, "null", '"' + TrickyInJSON + '"'), R"("out_of_office"})",
+                                   R"("out_of_office","visibility":"private"})");
+  EXPECT_EQ(Service.Requests().back().Body, CompactJSON(expected));
 
   Service.Expect("DELETE " + Api + "e%3A1?access_token=acc3ss").Headers({});
   Component.Delete(event);
