@@ -56,7 +56,9 @@ std::string MergeObject(const TJSONValue& kept, const TJSONValue& written, TFiel
 
 // ---- XML
 
-bool IsBlank(std::string_view text) { return std::ranges::all_of(text, [](char c) { return IsOneOf(c, " \t\r\n"); }); }
+bool IsBlank(std::string_view text) {
+  return std::ranges::all_of(text, [](char c) { return IsOneOf(c, " \t\r\n"); });
+}
 
 using TAttributes = std::vector<TXMLElement::TAttribute>;
 

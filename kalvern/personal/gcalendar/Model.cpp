@@ -128,9 +128,9 @@ TJSONText TGCalendarItem::ToJSON() const {
     json.Add(R"(,"overrides": [)").AddEach(Reminders, ",", write).Add("]");
   }
   return FSource.Merge(json.Add("}\r\n}"),
-                       {"summary", "description", "id", "start/dateTime", "start/date", "start/timeZone?", "end/dateTime",
-                        "end/date", "end/timeZone?", "location", "sequence", "visibility", "colorId", "recurrence",
-                        "attendees", "reminders/useDefault", "reminders/overrides"});
+                       {"summary", "description", "id", "start/dateTime", "start/date", "start/timeZone?",
+                        "end/dateTime", "end/date", "end/timeZone?", "location", "sequence", "visibility", "colorId",
+                        "recurrence", "attendees", "reminders/useDefault", "reminders/overrides"});
 }
 
 void TGCalendarItem::Assign(const TGCalendarItem& Source) {

@@ -222,13 +222,28 @@ TXMLText TGContact::ToXML() const {
   WriteLists(xml);
   // Google makes the full name from the parts: the one read goes back until they change.
   const bool renamed = PartsText(*this, NameParts) != FNameAsRead;
-  return FSource.Merge(xml.Add("</entry>"),
-                       {"content", "gd:name", "gd:name/gd:namePrefix", "gd:name/gd:givenName",
-                        "gd:name/gd:additionalName", "gd:name/gd:familyName", "gd:name/gd:nameSuffix",
-                        renamed ? "gd:name/gd:fullName" : "gd:name/gd:fullName?", "gContact:nickname", "gContact:birthday", "gContact:birthday/@when",
-                        "gd:organization", "gd:organization/gd:orgName", "gd:organization/gd:orgTitle", "gd:email[]",
-                        "gd:im[]", "gd:phoneNumber[]", "gd:structuredPostalAddress[]", "gContact:relation[]",
-                        "gContact:userDefinedField[]", "gContact:website[]", "gContact:groupMembershipInfo[]"});
+  return FSource.Merge(xml.Add("</entry>"), {"content",
+                                             "gd:name",
+                                             "gd:name/gd:namePrefix",
+                                             "gd:name/gd:givenName",
+                                             "gd:name/gd:additionalName",
+                                             "gd:name/gd:familyName",
+                                             "gd:name/gd:nameSuffix",
+                                             renamed ? "gd:name/gd:fullName" : "gd:name/gd:fullName?",
+                                             "gContact:nickname",
+                                             "gContact:birthday",
+                                             "gContact:birthday/@when",
+                                             "gd:organization",
+                                             "gd:organization/gd:orgName",
+                                             "gd:organization/gd:orgTitle",
+                                             "gd:email[]",
+                                             "gd:im[]",
+                                             "gd:phoneNumber[]",
+                                             "gd:structuredPostalAddress[]",
+                                             "gContact:relation[]",
+                                             "gContact:userDefinedField[]",
+                                             "gContact:website[]",
+                                             "gContact:groupMembershipInfo[]"});
 }
 
 void TGContact::WriteName(TXMLText& xml) const {
@@ -268,8 +283,7 @@ void TGContact::WriteLists(TXMLText& xml) const {
   for (const auto& phone : PhoneNumbers) {
     TXMLText one("<gd:phoneNumber ");
     WriteKind(one, PhoneRels, phone.PhoneType, Encoded(phone.CustomType), phone.OtherRel);
-    item(phone.FSource,
-         one.Add(" {}>{}</gd:phoneNumber>", PrimaryMark(PhoneNumbers, phone), Encoded(phone.Number)),
+    item(phone.FSource, one.Add(" {}>{}</gd:phoneNumber>", PrimaryMark(PhoneNumbers, phone), Encoded(phone.Number)),
          {"@rel", "@label", "@primary"});
   }
   for (const auto& postal : PostalAddresses) {

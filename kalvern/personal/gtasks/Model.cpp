@@ -18,12 +18,13 @@ void TGTaskItem::FromJSON(const TJSONObject& jo) {
 }
 
 TJSONText TGTaskItem::ToJSON(bool WithId) const {
-  const auto json = TJSONText("{\r\n")
-      .AddIf(WithId, "    \"id\": \"{}\",\r\n", Id)
-      .Add("    \"title\": \"{}\",\r\n", Title)
-      .AddIf(static_cast<bool>(Due), "    \"due\": \"{}\",\r\n", TDateHelpers::DateTimeToIsoDelimited(Due))
-      .Add("    \"status\": \"{}\",\r\n", Status)
-      .Add("    \"notes\": \"{}\"\r\n}", Notes);
+  const auto json =
+      TJSONText("{\r\n")
+          .AddIf(WithId, "    \"id\": \"{}\",\r\n", Id)
+          .Add("    \"title\": \"{}\",\r\n", Title)
+          .AddIf(static_cast<bool>(Due), "    \"due\": \"{}\",\r\n", TDateHelpers::DateTimeToIsoDelimited(Due))
+          .Add("    \"status\": \"{}\",\r\n", Status)
+          .Add("    \"notes\": \"{}\"\r\n}", Notes);
   return FSource.Merge(json, {"id", "title", "due", "status", "notes"});
 }
 

@@ -129,8 +129,16 @@ TEST_F(GCalendarTest, WritesBackAllThatItReadWithOnlyTheChangedFieldChanged) {
       {"Summary", [](auto& e) { e.Summary = "Dinner"; }, R"("Lunch")", R"("Dinner")"},
       {"Description", [](auto& e) { e.Description = "Chat"; }, R"("Talk")", R"("Chat")"},
       {"Location", [](auto& e) { e.Location = "Milan"; }, R"("Rome")", R"("Milan")"},
-      {"StartTime", [](auto& e) { e.StartTime = {2014, 5, 6, 20}; }, "12:00:00-07:00", "20:00:00+02:00"},
-      {"EndTime", [](auto& e) { e.EndTime = {2014, 5, 6, 23}; }, "13:00:00-07:00", "23:00:00+02:00"},
+      {"StartTime",
+       [](auto& e) {
+         e.StartTime = {2014, 5, 6, 20};
+       },
+       "12:00:00-07:00", "20:00:00+02:00"},
+      {"EndTime",
+       [](auto& e) {
+         e.EndTime = {2014, 5, 6, 23};
+       },
+       "13:00:00-07:00", "23:00:00+02:00"},
       {"IsAllDay", [](auto& e) { e.IsAllDay = true; }, times,
        R"("start":{"timeZone":"America/Los_Angeles","date":"2014-05-06"},)"
        R"("end":{"timeZone":"America/Los_Angeles","date":"2014-05-06"})"},
@@ -151,8 +159,8 @@ TEST_F(GCalendarTest, WritesBackAllThatItReadWithOnlyTheChangedFieldChanged) {
        ""},
   };
   // The service's own forms, in which the event goes back whatever changed: the next sequence, the minutes as text.
-  const auto read = ReplaceAll(ReplaceAll(FullEvent, R"("sequence":3)", R"("sequence":"4")"), R"("minutes":30)",
-                               R"("minutes":"30")");
+  const auto read =
+      ReplaceAll(ReplaceAll(FullEvent, R"("sequence":3)", R"("sequence":"4")"), R"("minutes":30)", R"("minutes":"30")");
   for (const auto& row : rows) {
     Service.Expect("GET " + Api + "calendars/cal/events/e2?key=KEY").Reply(FullEvent);
     auto& event = *Component.GetItemByID("cal", "e2");

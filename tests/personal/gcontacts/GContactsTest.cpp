@@ -173,10 +173,11 @@ Cork</gd:formattedAddress><gd:street>1 Lane</gd:street><gd:city>Cork</gd:city><g
 <gContact:website href='https://ann.test' rel='blog' primary='true'/>
 <gContact:groupMembershipInfo href='http://www.google.com/m8/feeds/groups/me@x/base/6'/>
 </entry>)";
-const std::string FullFeed = "<feed xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
-                             "xmlns:gContact='http://schemas.google.com/contact/2008' "
-                             "xmlns:gd='http://schemas.google.com/g/2005'><id>me@x</id>" +
-                             FullContact + "</feed>";
+const std::string FullFeed =
+    "<feed xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
+    "xmlns:gContact='http://schemas.google.com/contact/2008' "
+    "xmlns:gd='http://schemas.google.com/g/2005'><id>me@x</id>" +
+    FullContact + "</feed>";
 
 TEST_F(GContactsTest, WritesBackAllThatItReadWithOnlyTheChangedFieldChanged) {
   const std::string name = "<gd:fullName yomi='アン・リー'>Ann Lee</gd:fullName>";
@@ -186,20 +187,25 @@ TEST_F(GContactsTest, WritesBackAllThatItReadWithOnlyTheChangedFieldChanged) {
       {"Notes", [](auto& c) { c.Notes = "Met in Dublin"; }, "Met in Cork", "Met in Dublin"},
       {"FirstName", [](auto& c) { c.FirstName = "Anne"; }, name + "<gd:givenName yomi='アン'>Ann<",
        "<gd:givenName yomi='アン'>Anne<"},
-      {"LastName", [](auto& c) { c.LastName = "Li"; }, name + "<gd:givenName yomi='アン'>Ann</gd:givenName>\n"
-                                                              "<gd:familyName yomi='リー'>Lee<",
+      {"LastName", [](auto& c) { c.LastName = "Li"; },
+       name + "<gd:givenName yomi='アン'>Ann</gd:givenName>\n"
+              "<gd:familyName yomi='リー'>Lee<",
        "<gd:givenName yomi='アン'>Ann</gd:givenName><gd:familyName yomi='リー'>Li<"},
-      {"MiddleName", [](auto& c) { c.MiddleName = "Zoë"; }, name + "<gd:givenName yomi='アン'>Ann</gd:givenName>\n"
-                                                                  "<gd:familyName yomi='リー'>Lee</gd:familyName>",
+      {"MiddleName", [](auto& c) { c.MiddleName = "Zoë"; },
+       name + "<gd:givenName yomi='アン'>Ann</gd:givenName>\n"
+              "<gd:familyName yomi='リー'>Lee</gd:familyName>",
        "<gd:givenName yomi='アン'>Ann</gd:givenName><gd:familyName yomi='リー'>Lee</gd:familyName>"
        "<gd:additionalName>Zoë</gd:additionalName>"},
       {"Nickname", [](auto& c) { c.Nickname = "Nan"; }, "Annie", "Nan"},
-      {"BirthDay", [](auto& c) { c.BirthDay = {1981, 5, 17}; }, "1980-05-17", "1981-05-17"},
+      {"BirthDay",
+       [](auto& c) {
+         c.BirthDay = {1981, 5, 17};
+       },
+       "1980-05-17", "1981-05-17"},
       {"BirthDay cleared", [](auto& c) { c.BirthDay = {}; }, "<gContact:birthday when='1980-05-17'/>", ""},
       {"Company", [](auto& c) { c.Company = "Works"; }, ">Mill<", ">Works<"},
       {"JobTitle", [](auto& c) { c.JobTitle = "Chief"; }, ">Boss<", ">Chief<"},
-      {"Emails[0].Address", [](auto& c) { c.Emails[0].Address = "ann@works.test"; }, "ann@mill.test",
-       "ann@works.test"},
+      {"Emails[0].Address", [](auto& c) { c.Emails[0].Address = "ann@works.test"; }, "ann@mill.test", "ann@works.test"},
       {"Emails[0].Primary", [](auto& c) { c.Emails[0].Primary = false; }, "displayName='Ann Lee' primary='true'",
        "displayName='Ann Lee'"},
       {"Emails[1].EmailType", [](auto& c) { c.Emails[1].EmailType = ftWork; }, "label='Old' address='ann@old.test'",
@@ -214,8 +220,8 @@ TEST_F(GContactsTest, WritesBackAllThatItReadWithOnlyTheChangedFieldChanged) {
        "+353 1 235<"},
       {"PhoneNumbers[1].PhoneType, the first value", [](auto& c) { c.PhoneNumbers[1].PhoneType = ptMobile; },
        "#work_fax", "#mobile"},
-      {"PostalAddresses[0].City", [](auto& c) { c.PostalAddresses[0].City = "Cobh"; }, formatted + "<gd:street>1 Lane</gd:street><gd:city>Cork<",
-       "<gd:street>1 Lane</gd:street><gd:city>Cobh<"},
+      {"PostalAddresses[0].City", [](auto& c) { c.PostalAddresses[0].City = "Cobh"; },
+       formatted + "<gd:street>1 Lane</gd:street><gd:city>Cork<", "<gd:street>1 Lane</gd:street><gd:city>Cobh<"},
       {"Relations[0].Relation, the first value", [](auto& c) { c.Relations[0].Relation = grSpouse; }, "'friend'",
        "'spouse'"},
       {"CustomItems[0].Value", [](auto& c) { c.CustomItems[0].Value = "40"; }, "'38'", "'40'"},
@@ -226,10 +232,11 @@ TEST_F(GContactsTest, WritesBackAllThatItReadWithOnlyTheChangedFieldChanged) {
   };
   // The namespaces that the feed declared for the entry, and the one that the entry's writer adds.
   const auto declared = [](const std::string& entry) {
-    return ReplaceAll(entry, ".\"'>",
-                      ".\"' xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
-                      "xmlns:gContact='http://schemas.google.com/contact/2008' xmlns:gd='http://schemas.google.com/g/2005' "
-                      "xmlns:batch='http://schemas.google.com/gdata/batch'>");
+    return ReplaceAll(
+        entry, ".\"'>",
+        ".\"' xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
+        "xmlns:gContact='http://schemas.google.com/contact/2008' xmlns:gd='http://schemas.google.com/g/2005' "
+        "xmlns:batch='http://schemas.google.com/gdata/batch'>");
   };
   for (const auto& row : rows) {
     Service.Expect(ReadContacts).Reply(FullFeed);

@@ -112,7 +112,8 @@ TEST_F(GTasksTest, WritesBackWhatItReadAndOnlyWhatChanged) {
   Service.Expect("PUT " + Tasks + "/t1?key=KEY").Headers(Headers);
   list.UpdateTask(list.TaskItems[0]);
   EXPECT_EQ(Service.Requests().back().Body,
-            CompactJSON(R"({"id":"t1","title":")" + TrickyInJSON + R"(","status":"needsAction","notes":"Milk",)"
+            CompactJSON(R"({"id":"t1","title":")" + TrickyInJSON +
+                        R"(","status":"needsAction","notes":"Milk",)"
                         R"("due":"2014-05-06T00:00:00.000Z","updated":"2014-05-01T08:09:10.000Z"})"));
 
   // A task without a due date goes back without one.
