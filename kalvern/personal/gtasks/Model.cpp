@@ -25,7 +25,9 @@ TJSONText TGTaskItem::ToJSON(bool WithId) const {
           .AddIf(static_cast<bool>(Due), "    \"due\": \"{}\",\r\n", TDateHelpers::DateTimeToIsoDelimited(Due))
           .Add("    \"status\": \"{}\",\r\n", Status)
           .Add("    \"notes\": \"{}\"\r\n}", Notes);
-  return FSource.Merge(json, {"id", "title", "due", "status", "notes"});
+  // An open task has no completion time, whatever it had when it was read.
+  return FSource.Merge(json,
+                       {"id", "title", "due", "status", "notes", Status == "completed" ? "completed?" : "completed"});
 }
 
 void TGTaskListItem::FromJSON(const TJSONObject& jo) {
