@@ -279,6 +279,12 @@ TEST_F(GContactsTest, KeepsBirthdaysWithAndWithoutAYear) {
   ExpectUpdate(contact, entry("1975-01-02"));
   contact.BirthDay = {};
   ExpectUpdate(contact, ID);
+  // One that reads as none goes back until the caller clears it.
+  for (const char* when : {"--02-29", "1980-02-30"}) {
+    auto& unreadable = Read(entry(when));
+    unreadable.BirthDay = {};
+    ExpectUpdate(unreadable, ID);
+  }
 }
 
 TEST_F(GContactsTest, NoValueChangesTheShapeOfAnEntry) {
