@@ -60,6 +60,10 @@ bool IsBlank(std::string_view text) {
   return std::ranges::all_of(text, [](char c) { return IsOneOf(c, " \t\r\n"); });
 }
 
+bool IsName(std::string_view name) {
+  return !name.empty() && std::ranges::all_of(name, [](char c) { return IsAlphanumeric(c) || IsOneOf(c, "_.:-"); });
+}
+
 using TAttributes = std::vector<TXMLElement::TAttribute>;
 
 void Open(TXMLText& out, const std::string& name, const TAttributes& attributes) {
@@ -137,6 +141,27 @@ void WriteMerged(TXMLText& out, const TXMLElement& kept, const TAttributes& scop
   });
 }
 
+void WriteAtom(TXMLText& out, std::string_view name, const TJSONValue& value) {
+  if (value.IsArray()) {
+    for (const auto& element : value.Elements()) WriteAtom(out, name, element);
+    return;
+  }
+  const auto tag = ReplaceAll(name, "$", ":");
+  if (!IsName(tag) || value.IsAbsent()) return;
+  out.Add("<{}", Trusted(tag));
+  for (const auto& [member, content] : value.Members()) {
+    const auto key = ReplaceAll(member, "$", ":");
+    if (member != "$t" && IsName(key) && !content.IsObject() && !content.IsArray()) {
+      out.Add(" {}='{}'", Trusted(key), content.Text());
+    }
+  }
+  out.Add(">{}", value.IsObject() ? value["$t"].Text() : value.Text());
+  for (const auto& [member, content] : value.Members()) {
+    if (content.IsObject() || content.IsArray()) WriteAtom(out, member, content);
+  }
+  out.Add("</{}>", Trusted(tag));
+}
+
 }  // namespace
 
 void TKeptJSON::Keep(const TJSONObject& Object) {
@@ -167,6 +192,17 @@ void TKeptXML::Keep(const TXMLElement& Element, const TXMLElement& Scope) {
     }
   }
   FSource = std::make_shared<const TSource>(std::move(source));
+}
+
+void TKeptXML::KeepAtom(const TJSONObject& Entry, const TJSONObject& Feed) {
+  TXMLText xml;
+  if (Entry.IsObject()) WriteAtom(xml, "entry", Entry);
+  TXMLText scope("<feed");
+  for (const auto& [name, value] : Feed.Members()) {
+    const auto key = ReplaceAll(name, "$", ":");
+    if (key.starts_with("xmlns") && IsName(key) && value.IsString()) scope.Add(" {}='{}'", Trusted(key), value.Text());
+  }
+  Keep(TXMLElement::Parse(xml.Text()), TXMLElement::Parse(scope.Add("/>").Text()));
 }
 
 TXMLText TKeptXML::Merge(const TXMLText& Written, TFields Fields) const {

@@ -44,6 +44,9 @@ class TKeptXML {
  public:
   /// Keeps `Element`, with the namespaces that `Scope`, the document that holds it, declares.
   void Keep(const TXMLElement& Element, const TXMLElement& Scope = {});
+  /// Keeps an Atom entry from its JSON form, in which "$t" is the text, "gd$etag" stands for "gd:etag", a text or a
+  /// number is an attribute and an array repeats the element; `Feed` declares the namespaces.
+  void KeepAtom(const TJSONObject& Entry, const TJSONObject& Feed = {});
   explicit operator bool() const { return static_cast<bool>(FSource); }
 
   TXMLText Merge(const TXMLText& Written, TFields Fields) const;
