@@ -34,7 +34,7 @@ class TCheckouts {
     if (method == "SetExpressCheckout") return Send(response, Announce(fields));
     if (method == "GetExpressCheckoutDetails") return Send(response, Details(fields));
     if (method == "DoExpressCheckoutPayment") return Send(response, Charge(fields));
-    Send(response, Refusal(81002, "Unspecified Method", "Method Specified is not Supported"));
+    Send(response, Refusal(81002, "Unknown method", "The method is not supported."));
   }
 
   TStandIn::TQuestion Ask(const Request& request) const {
