@@ -63,8 +63,8 @@ details form { position: absolute; z-index: 1; top: -7px; right: calc(100% + 8px
 .events b { display: block; font-size: 19px; }
 .events small { display: block; }
 
-.who { margin: 0; padding: 12px 20px 0; color: var(--soft); }
-.tweets { padding: 6px 20px 12px; }
+.who { margin: 0; padding: 12px 20px; color: var(--soft); }
+.tweets { padding: 0 20px 12px; }
 .tweets li { padding: 8px 0; border-bottom: 1px solid var(--line); }
 .tweets li:last-child { border-bottom: 0; }
 .tweets small { display: block; }
