@@ -1,6 +1,5 @@
 #include "Page.h"
 
-#include <cstdio>
 #include <ctime>
 
 #include "Style.h"
@@ -94,12 +93,6 @@ THTML Tweets(const twitter::TIWQelCustomTwitter& twitter) {
 }
 
 // ---- PayPal
-
-std::string Amount(double amount) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", amount);
-  return text;
-}
 
 THTML Shop(const TVisitor& visitor) {
   const auto& payment = visitor.PayPal;

@@ -80,22 +80,24 @@ bool IsSignedIn(TVOVizodBase& Component) {
 
 TVisitors::TVisitors(const TSettings& ASettings) : Settings(ASettings) {
   TSQLiteDataSet database(Settings.TokenDatabase);
-  database.ExecSQL(
-      "CREATE TABLE IF NOT EXISTS tokens (OWNER TEXT PRIMARY KEY, ACCESS_TOKEN TEXT, REFRESH_TOKEN TEXT,"
-      " ACCESS_TOKEN_SECRET TEXT)");
+  database.ExecSQL("CREATE TABLE IF NOT EXISTS tokens (OWNER TEXT PRIMARY KEY, ACCESS_TOKEN TEXT, REFRESH_TOKEN TEXT)");
   try {
     database.ExecSQL("ALTER TABLE tokens ADD COLUMN ACCESS_TOKEN_SECRET TEXT");
   } catch (const Exception&) {
-    // The table has it: only a database of an earlier version of the example lacks it.
+    // The column is there already.
   }
+}
+
+std::string Amount(double Value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", Value);
+  return text;
 }
 
 std::string OrderTotal(const paypal::TKoxPayPalClient& Payment) {
   const auto& costs = Payment.Transaction;
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f",
-                Payment.GetTotalPaymentAmount() + costs.Shipping + costs.Insurance + costs.Tax);
-  return text + (' ' + Payment.GetCurrency());
+  return Amount(Payment.GetTotalPaymentAmount() + costs.Shipping + costs.Insurance + costs.Tax) + ' ' +
+         Payment.GetCurrency();
 }
 
 std::shared_ptr<TVisitor> TVisitors::Find(const std::string& ID) {

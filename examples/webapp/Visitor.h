@@ -89,7 +89,9 @@ class TVisitor : public TIWApplication {
 /// Whether a visitor's component has tokens that work, if need be after a refresh. Unlike Connect, begins no login.
 bool IsSignedIn(TVOVizodBase& Component);
 
-/// What the order costs in all, as the buyer sees it.
+/// An amount of money as the buyer reads it, with two decimals.
+std::string Amount(double Value);
+/// What the order costs in all, and its currency.
 std::string OrderTotal(const paypal::TKoxPayPalClient& Payment);
 
 /// The visitors of the application, for any thread. Those who were not seen for long live on in the database alone.

@@ -65,7 +65,7 @@ bool AddForm(TParams& params, std::string_view text) {
   return true;
 }
 
-/// Section 3.5.1: OAuth name="value", name="value" ... without the realm.
+/// Section 3.5.1: OAuth name="value", name="value" ... without the realm. httplib has decoded the values already.
 bool AddAuthorization(TParams& params, std::string_view header) {
   if (header.empty()) return true;
   if (!header.starts_with("OAuth ")) return false;
@@ -74,10 +74,8 @@ bool AddAuthorization(TParams& params, std::string_view header) {
     const auto equals = pair.find('=');
     if (equals == std::string_view::npos || pair.size() < equals + 3 || pair[equals + 1] != '"' || pair.back() != '"')
       return false;
-    const auto name = Unescaped(pair.substr(0, equals), false);
-    const auto value = Unescaped(pair.substr(equals + 2, pair.size() - equals - 3), false);
-    if (!name || !value) return false;
-    if (*name != "realm") params.emplace_back(*name, *value);
+    const auto name = pair.substr(0, equals);
+    if (name != "realm") params.emplace_back(name, pair.substr(equals + 2, pair.size() - equals - 3));
   }
   return true;
 }
