@@ -32,7 +32,6 @@ class TKeptJSON {
  public:
   /// Keeps `Object` when it is an object, and nothing otherwise.
   void Keep(const TJSONObject& Object);
-  explicit operator bool() const { return static_cast<bool>(FSource); }
 
   TJSONText Merge(const TJSONText& Written, TFields Fields) const;
 
@@ -47,7 +46,6 @@ class TKeptXML {
   /// Keeps an Atom entry from its JSON form, in which "$t" is the text, "gd$etag" stands for "gd:etag", a text or a
   /// number is an attribute and an array repeats the element; `Feed` declares the namespaces.
   void KeepAtom(const TJSONObject& Entry, const TJSONObject& Feed = {});
-  explicit operator bool() const { return static_cast<bool>(FSource); }
 
   TXMLText Merge(const TXMLText& Written, TFields Fields) const;
 
