@@ -87,7 +87,8 @@ TProperty& TPublisher::Plain(const char* name, TGet<TStringList> get, TSet<TStri
   return Append({name, Lines, typeid(TStringList), write, read});
 }
 
-TProperty& TPublisher::Choice(const char* name, std::type_index type, TChoices choices, TGet<int> get, TSet<int> set) {
+TProperty& TPublisher::Choice(const char* name, std::type_index type, const TChoices& choices, TGet<int> get,
+                              TSet<int> set) {
   std::vector<std::string_view> words;
   for (const auto& choice : choices) words.push_back(choice.second);
   const auto write = [get, choices] {

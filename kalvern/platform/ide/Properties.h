@@ -136,7 +136,7 @@ class TPublisher {
   TProperty& Plain(const char* name, TGet<int> get, TSet<int> set);
   TProperty& Plain(const char* name, TGet<double> get, TSet<double> set);
   TProperty& Plain(const char* name, TGet<TStringList> get, TSet<TStringList> set);
-  TProperty& Choice(const char* name, std::type_index type, TChoices choices, TGet<int> get, TSet<int> set);
+  TProperty& Choice(const char* name, std::type_index type, const TChoices& choices, TGet<int> get, TSet<int> set);
   /// `set` gives false for a component of the wrong class.
   TProperty& Reference(const char* name, std::type_index type, TGet<TComponent*> get,
                        const std::function<bool(TComponent*)>& set);
