@@ -315,15 +315,18 @@ void TGContact::WriteLists(TXMLText& xml) const {
   }
 }
 
-void TGGroup::FromXML(const TXMLElement& Entry) {
+void TGGroup::FromXML(const TXMLElement& Entry, const TXMLElement& Feed) {
+  FSource.Keep(Entry, Feed);
   ID = EntryID(Entry);
   Summary = Entry["title"].Text();
 }
 
 TXMLText TGGroup::ToXML() const {
-  return OpenEntry(GroupNamespace)
-      .Add("<category scheme=\"{}#kind\" term=\"{}\"/>\r\n<title type=\"text\">{}</title>\r\n</entry>", GData,
-           GroupNamespace, Summary);
+  return FSource.Merge(
+      OpenEntry(GroupNamespace)
+          .Add("<category scheme=\"{}#kind\" term=\"{}\"/>\r\n<title type=\"text\">{}</title>\r\n</entry>", GData,
+               GroupNamespace, Summary),
+      {"title", "title/@type"});
 }
 
 }  // namespace kalvern::gcontacts

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "kalvern/core/wire/KeptSource.h"
 #include "kalvern/core/wire/WireText.h"
 #include "kalvern/platform/classes/Collection.h"
@@ -174,12 +176,20 @@ class TGContact : public TCollectionItem {
 using TGContacts = TCollection<TGContact>;
 
 struct TGGroup {
+  TGGroup() = default;
+  TGGroup(std::string ID, std::string Summary) : ID(std::move(ID)), Summary(std::move(Summary)) {}
+
   std::string ID;
   /// The group's title.
   std::string Summary;
 
-  void FromXML(const TXMLElement& Entry);
+  /// Fills the group from an Atom entry, which it keeps for the write-back; `Feed` is the document that holds it.
+  void FromXML(const TXMLElement& Entry, const TXMLElement& Feed = {});
   TXMLText ToXML() const;
+
+ private:
+  /// The entry as read, with the content and the extended properties that an update keeps.
+  TKeptXML FSource;
 };
 
 class TGGroups : public TCollection<TGGroup> {

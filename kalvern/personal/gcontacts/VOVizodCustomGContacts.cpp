@@ -44,7 +44,7 @@ void TIWQelCustomGContacts::GetContacts() {
 void TIWQelCustomGContacts::GetContactGroups() {
   const auto feed = ReadFeed(GroupsFeed, {Bearer(), JSONContent(), {"GData-Version", "3.0"}});
   Groups.Clear();
-  for (const auto* entry : feed.Children("entry")) Groups.Add().FromXML(*entry);
+  for (const auto* entry : feed.Children("entry")) Groups.Add().FromXML(*entry, feed);
 }
 
 int TIWQelCustomGContacts::Add(TGContact& Item) {

@@ -371,8 +371,50 @@ TEST_F(GContactsTest, ReadsAddsAndRenamesGroups) {
   Service.Expect("POST <*>").Reply(201, created);
   Component.AddGroup(group);
   EXPECT_EQ(Component.Groups.IndexOf(group), 1);
+  // A group that was never read sends the writer's entry alone.
   Service.Expect("PUT " + Feeds + "groups/default/full/6?key=KEY&v=3.0").Headers(UpdateHeaders).Body(entry("Kin"));
-  Component.UpdateGroup(group);
+  Component.UpdateGroup({"6", "Kin"});
+}
+
+/// A group as Google sends it, with what the model does not hold: its content, extended properties (one of them XML
+/// in no namespace) and links.
+const std::string FullGroup = R"(<entry gd:etag='"Rn05fDVSLyp7ImA9WxRbGEUORQM."'>
+<id>http://www.google.com/m8/feeds/groups/me%40x/base/6</id>
+<updated>2014-05-06T10:00:00.000Z</updated><app:edited>2014-05-06T10:00:00.000Z</app:edited>
+<category scheme='http://schemas.google.com/g/2005#kind' term='http://schemas.google.com/contact/2008#group'/>
+<title>Kin</title><content>Family and in-laws</content>
+<link rel='self' type='application/atom+xml' href='https://www.google.com/m8/feeds/groups/me%40x/full/6'/>
+<link rel='edit' type='application/atom+xml' href='https://www.google.com/m8/feeds/groups/me%40x/full/6'/>
+<gd:extendedProperty name='more info about the group'><info xmlns=''>Nice people.</info></gd:extendedProperty>
+<gd:extendedProperty name='color' value='teal'/>
+</entry>)";
+
+TEST_F(GContactsTest, WritesBackAllOfAGroupThatItReadWithOnlyItsTitleChanged) {
+  // The written title names its type, the one that Atom assumes for a title without one.
+  const TWriteBackRow<TGGroup> rows[] = {
+      {"nothing", [](auto&) {}, "<title>", "<title type='text'>"},
+      {"Summary", [](auto& g) { g.Summary = "Kith & kin"; }, "<title>Kin<", "<title type='text'>Kith &amp; kin<"},
+      {"Summary cleared", [](auto& g) { g.Summary.clear(); }, "<title>Kin</title>", "<title type='text'/>"},
+  };
+  const auto declared = ReplaceAll(
+      FullGroup, ".\"'>",
+      ".\"' xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
+      "xmlns:gContact='http://schemas.google.com/contact/2008' xmlns:gd='http://schemas.google.com/g/2005' "
+      "xmlns:batch='http://schemas.google.com/gdata/batch'>");
+  for (const auto& row : rows) {
+    Service.Expect("GET " + Feeds + "groups/default/full?key=KEY&max-results=5000&v=3.0")
+        .Reply("<feed xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
+               "xmlns:gContact='http://schemas.google.com/contact/2008' "
+               "xmlns:gd='http://schemas.google.com/g/2005'><id>me@x</id>" +
+               FullGroup + "</feed>");
+    Component.GetContactGroups();
+    // A copy goes back as whole as the group itself.
+    auto group = Component.Groups[0];
+    row.Change(group);
+    Service.Expect("PUT " + Feeds + "groups/default/full/6?key=KEY&v=3.0").Headers(UpdateHeaders);
+    Component.UpdateGroup(group);
+    EXPECT_EQ(XMLLines(Service.Requests().back().Body), XMLLines(Changed(declared, row))) << row.Field;
+  }
 }
 
 TEST_F(GContactsTest, FreesAGroupOnlyWhenItIsGone) {
