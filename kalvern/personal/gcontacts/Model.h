@@ -104,6 +104,14 @@ using TGRelations = TCollection<TGRelation>;
 /// A contact's membership of the group with that identifier.
 struct TGContactGroup {
   std::string ID;
+
+ private:
+  friend class TGContact;
+
+  /// The membership as read, which goes back as it came, in Google's spelling of the address and with its deleted
+  /// mark, until ID changes.
+  TKeptXML FSource;
+  std::string FIDAsRead;
 };
 using TGContactGroups = TCollection<TGContactGroup>;
 

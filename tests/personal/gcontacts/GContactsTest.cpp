@@ -146,7 +146,7 @@ TEST_F(GContactsTest, WritesBackWhatItReadAndOnlyWhatChanged) {
 
 /// A contact as Google sends it, with what the model does not hold: a second organization, an event, gender, hobby
 /// and extended property, an e-mail's display name, a phone number's uri, the yomi of the name, the kinds of an
-/// organization and of a messenger.
+/// organization and of a messenger, the deleted mark of a membership and Google's spelling of its address.
 const std::string FullContact = R"(<entry gd:etag='"Qn8_fDVSLit7I2A9XRZTFEgPRwU."'>
 <id>http://www.google.com/m8/feeds/contacts/me%40x/base/c%401</id>
 <updated>2014-05-06T10:00:00.000Z</updated><app:edited>2014-05-06T10:00:00.000Z</app:edited>
@@ -171,7 +171,8 @@ Cork</gd:formattedAddress><gd:street>1 Lane</gd:street><gd:city>Cork</gd:city><g
 </gd:structuredPostalAddress>
 <gContact:relation rel='friend'>Kim</gContact:relation><gContact:userDefinedField key='Size' value='38'/>
 <gContact:website href='https://ann.test' rel='blog' primary='true'/>
-<gContact:groupMembershipInfo href='http://www.google.com/m8/feeds/groups/me@x/base/6'/>
+<gContact:groupMembershipInfo deleted='false' href='http://www.google.com/m8/feeds/groups/me%40x/base/6'/>
+<gContact:groupMembershipInfo deleted='true' href='http://www.google.com/m8/feeds/groups/me%40x/base/8'/>
 </entry>)";
 const std::string FullFeed =
     "<feed xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
@@ -227,8 +228,14 @@ TEST_F(GContactsTest, WritesBackAllThatItReadWithOnlyTheChangedFieldChanged) {
       {"CustomItems[0].Value", [](auto& c) { c.CustomItems[0].Value = "40"; }, "'38'", "'40'"},
       {"Websites[0].URL", [](auto& c) { c.Websites[0].URL = "https://lee.test"; }, "https://ann.test",
        "https://lee.test"},
-      {"Groups", [](auto& c) { c.Groups.Add().ID = "7"; }, "base/6'/>",
-       "base/6'/><gContact:groupMembershipInfo href='http://www.google.com/m8/feeds/groups/me@x/base/7'/>"},
+      {"Groups", [](auto& c) { c.Groups.Add().ID = "7"; }, "base/8'/>",
+       "base/8'/><gContact:groupMembershipInfo href='http://www.google.com/m8/feeds/groups/me@x/base/7'/>"},
+      {"Groups[0].ID", [](auto& c) { c.Groups[0].ID = "7"; },
+       "deleted='false' href='http://www.google.com/m8/feeds/groups/me%40x/base/6'",
+       "href='http://www.google.com/m8/feeds/groups/me@x/base/7'"},
+      {"Groups, one deleted", [](auto& c) { c.Groups.Delete(0); },
+       "<gContact:groupMembershipInfo deleted='false' href='http://www.google.com/m8/feeds/groups/me%40x/base/6'/>",
+       ""},
   };
   // The namespaces that the feed declared for the entry, and the one that the entry's writer adds.
   const auto declared = [](const std::string& entry) {
@@ -396,17 +403,18 @@ TEST_F(GContactsTest, WritesBackAllOfAGroupThatItReadWithOnlyItsTitleChanged) {
       {"Summary", [](auto& g) { g.Summary = "Kith & kin"; }, "<title>Kin<", "<title type='text'>Kith &amp; kin<"},
       {"Summary cleared", [](auto& g) { g.Summary.clear(); }, "<title>Kin</title>", "<title type='text'/>"},
   };
-  const auto declared = ReplaceAll(
-      FullGroup, ".\"'>",
-      ".\"' xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
-      "xmlns:gContact='http://schemas.google.com/contact/2008' xmlns:gd='http://schemas.google.com/g/2005' "
-      "xmlns:batch='http://schemas.google.com/gdata/batch'>");
+  const auto declared =
+      ReplaceAll(FullGroup, ".\"'>",
+                 ".\"' xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
+                 "xmlns:gContact='http://schemas.google.com/contact/2008' xmlns:gd='http://schemas.google.com/g/2005' "
+                 "xmlns:batch='http://schemas.google.com/gdata/batch'>");
   for (const auto& row : rows) {
     Service.Expect("GET " + Feeds + "groups/default/full?key=KEY&max-results=5000&v=3.0")
-        .Reply("<feed xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
-               "xmlns:gContact='http://schemas.google.com/contact/2008' "
-               "xmlns:gd='http://schemas.google.com/g/2005'><id>me@x</id>" +
-               FullGroup + "</feed>");
+        .Reply(
+            "<feed xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
+            "xmlns:gContact='http://schemas.google.com/contact/2008' "
+            "xmlns:gd='http://schemas.google.com/g/2005'><id>me@x</id>" +
+            FullGroup + "</feed>");
     Component.GetContactGroups();
     // A copy goes back as whole as the group itself.
     auto group = Component.Groups[0];
