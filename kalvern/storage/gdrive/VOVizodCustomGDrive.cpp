@@ -163,8 +163,9 @@ TGDriveItem* TIWQelCustomGDrive::Update(TCloudItem* ci, const std::string& FileN
 
 TGDriveItem* TIWQelCustomGDrive::UpdateFile(TCloudItem* Folder, TGDriveItem* Item, const std::string& FileID,
                                             const std::string& FileName) {
-  const auto address = GoogleAPI("/upload/drive/v2/files/{}/?access_token={}", FileID, FToken_Access);
-  const auto answer = SendFile(address, {}, FileName, hcPutMultiPart, TMultipart().File("userfile", FileName));
+  // Google stores the body of a media upload as the file, so the body is the file's bytes and nothing around them.
+  const auto address = GoogleAPI("/upload/drive/v2/files/{}/?uploadType=media&access_token={}", FileID, FToken_Access);
+  const auto answer = SendFile(address, {{"Content-Type", GetMimeType(FileName)}}, FileName, hcPutData);
   const auto file = answer.CleanedUp().Result();
   if (!file) return nullptr;
   if (!Item) Item = &AddItem(Folder);

@@ -32,11 +32,12 @@ TExpectation& ExpectMetadata(TLoopbackService& service, const std::string& body)
   return service.Expect("POST " + Files + '?' + Token).Headers({JSONHeader}).Body(body);
 }
 
-TExpectation& ExpectContent(TLoopbackService& service, const std::string& id, const std::string& name = "up.txt") {
-  return service.Expect("PUT " + Google + "upload/drive/v2/files/" + id + "/?" + Token)
-      .Headers({MultipartHeader})
-      .Body("--AaB03x\r\nContent-Disposition: form-data; name=\"userfile\"; filename=\"" + name +
-            "\"\r\nContent-Type: application/octet-stream\r\n\r\nhello\r\n--AaB03x--\r\n");
+/// The file's bytes alone, as its content: Google stores whatever the body holds.
+TExpectation& ExpectContent(TLoopbackService& service, const std::string& id, const std::string& type = "text/plain",
+                            const std::string& content = "hello") {
+  return service.Expect("PUT " + Google + "upload/drive/v2/files/" + id + "/?uploadType=media&" + Token)
+      .Headers({"Content-Type: " + type})
+      .Body(content);
 }
 
 struct TGDriveScript {
@@ -193,7 +194,7 @@ TEST_F(GDriveTest, SendsNoContentWithoutAnID) {
 TEST_F(GDriveTest, ConvertsAnUpload) {
   ExpectMetadata(Service, R"({"title": "a.\"b","description": "a.\"b","mimeType": "text/plain","convert": "true"})")
       .Reply(R"({"id":"15"})");
-  ExpectContent(Service, "15", "a.%22b.txt").Reply(Resource("15", "a.b", "0"));
+  ExpectContent(Service, "15").Reply(Resource("15", "a.b", "0"));
   Component.SimpleUpload(nullptr, Folder.Write("a.\"b.txt", "hello"));
   EXPECT_EQ(Tree(Component.GDrive()), "a.b:0");
 }
@@ -206,6 +207,10 @@ TEST_F(GDriveTest, UpdatesAnItemInPlace) {
   ExpectContent(Service, "12").Reply(Resource("12", "top.txt", "0", R"(,"fileSize":"5")"));
   EXPECT_EQ(Component.Update(&top, file), &top);
   EXPECT_EQ(Tree(Component.GDrive()), "Docs/[inner.txt:5] top.txt:5");
+  // Byte for byte, whatever the bytes.
+  const std::string pixels("\x89PNG\r\n\x1a\n\0\r\n--AaB03x\r\n", 19);
+  ExpectContent(Service, "12", "image/png", pixels).Reply(Resource("12", "top.png", "0", R"(,"fileSize":"19")"));
+  EXPECT_EQ(Component.Update(&top, Folder.Write("top.png", pixels)), &top);
 }
 
 TEST_F(GDriveTest, SharesOnlyWhatGoogleAccepts) {
