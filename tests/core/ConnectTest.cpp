@@ -71,7 +71,19 @@ TEST_F(Routing, GoesByStateAndThenByClientID) {
        {TStringList{"STATE=KA", "clientid=KB"}, {"state=", "clientid=KB"}, {"state=ka"}, {"state="}}) {
     Controller->ProcessRequest(fields);
   }
+  EXPECT_THAT(Events, ElementsAre("a", "b"));  // b once, though it has two entries
+}
+
+TEST_F(Routing, AKeyCompletesOneCallback) {
+  const auto a = Join("a", "KA"), b = Join("b", "KB");
+  b->OnCallback = [&](TObject*) {
+    Events.push_back("b");
+    Controller->ProcessRequest({"state=KB"});  // played again from inside the handler
+    Controller->Clients[1].ID = "KB2";         // the next login of b
+  };
+  for (const char* key : {"KA", "KB", "KA", "KB", "KB2"}) Controller->ProcessRequest(TStringList{std::string("state=") + key});
   EXPECT_THAT(Events, ElementsAre("a", "b", "b"));
+  EXPECT_EQ(Controller->Clients[0].ID + Controller->Clients[1].ID, "KB2");  // the key that the handler made stays
 }
 
 TEST_F(Routing, LeavesNoLinkToWhatIsGone) {

@@ -98,7 +98,7 @@ TEST_F(AmazonTest, SignsInFromConnectToAListingInOnConnected) {
                 RoutingKey() + Redirect);
 
   Service.Expect(TokenRequest).Reply(R"({"refresh_token":"r3fresh"})");
-  Callback({"code=c0de"});
+  Respond({"code=c0de"});
   EXPECT_THAT(Events, ElementsAre("denied"));
 
   Service.Expect(TokenRequest)
@@ -109,6 +109,7 @@ TEST_F(AmazonTest, SignsInFromConnectToAListingInOnConnected) {
   Callback({"code=c0de/"});
   EXPECT_THAT(Events, ElementsAre("denied", "token", "Docs/[inner.txt:5] top.txt:3"));
   EXPECT_EQ(Stored("REFRESH_TOKEN"), "r3fresh|2");
+  ExpectKeySpent();
 }
 
 TEST_F(AmazonTest, IgnoresACallbackWithoutAnAddressOfItsOwn) {

@@ -68,15 +68,16 @@ TEST_F(DropboxTest, SignsInFromConnectToOnConnected) {
       "POST https://api.dropbox.com/1/oauth2/token?client_id=KEY&client_secret=s3cret"
       "&redirect_uri=https://app.test/?clientid=" +
       RoutingKey() + "&code=c0de%26&grant_type=authorization_code";
-  Callback({});
-  Callback({"error=access_denied", "code=c0de&"});
+  Respond({});
+  Respond({"error=access_denied", "code=c0de&"});
   Service.Expect(exchange).Reply(500);
-  Callback({"code=c0de&"});
+  Respond({"code=c0de&"});
   EXPECT_THAT(Events, ElementsAre("denied", "denied"));
 
   Service.Expect(exchange).Headers({}).Body("").Reply(R"({"access_token":"acc3ss"})");
   Callback({"code=c0de&"}, "clientid");
   EXPECT_THAT(Events, ElementsAre("denied", "denied", "token", "connected"));
+  ExpectKeySpent("clientid");
 
   Service.Expect("GET https://www.dropbox.com/logout").Headers({});
   Component.Logout();

@@ -93,7 +93,7 @@ TEST_F(GDriveTest, SignsInFromConnectToOnConnected) {
 
   for (const char* answer : {R"({"token_type":"access_token"})", R"({"access_token":"acc3ss"})"}) {
     Service.Expect("POST https://accounts.google.com/o/oauth2/token").Reply(answer);
-    Callback({"code=c0de"});
+    Respond({"code=c0de"});
   }
   EXPECT_THAT(Events, ElementsAre("token", "connected"));
   Service.Expect(about + "acc3ss").Reply(R"({"name":"Zoë"})");
