@@ -81,7 +81,8 @@ TEST_F(Routing, AKeyCompletesOneCallback) {
     Controller->ProcessRequest({"state=KB"});  // played again from inside the handler
     Controller->Clients[1].ID = "KB2";         // the next login of b
   };
-  for (const char* key : {"KA", "KB", "KA", "KB", "KB2"}) Controller->ProcessRequest(TStringList{std::string("state=") + key});
+  for (const char* key : {"KA", "KB", "KA", "KB", "KB2"})
+    Controller->ProcessRequest(TStringList{std::string("state=") + key});
   EXPECT_THAT(Events, ElementsAre("a", "b", "b"));
   EXPECT_EQ(Controller->Clients[0].ID + Controller->Clients[1].ID, "KB2");  // the key that the handler made stays
 }

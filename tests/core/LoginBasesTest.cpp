@@ -107,7 +107,7 @@ TEST_F(LiveLogin, RunsFromDoAuthToTheProfile) {
       .Headers({FormHeader})
       .Body("client_id=KEY&redirect_uri=https%3A%2F%2Ffixed.test%2Fback%3Fclientid%3D" + RoutingKey() +
             "&client_secret=s3cret&code=c0de&grant_type=authorization_code")
-      .Reply(Tokens);
+      .Reply(R"({"access_token":"acc3ss/2","refresh_token":"r3fresh2","authentication_token":"acc3ss.auth"})");
   Service.Expect(Me + "acc3ss/2").Reply(User);
   Callback({"code=c0de"}, "clientid");
   EXPECT_THAT(Events, ElementsAre("token", "connected", "login ok"));

@@ -117,8 +117,8 @@ class ServiceTest : public LoopbackTest {
   /// A callback played again with the used key, here with an attacker's code, sends nothing and changes no token.
   void ExpectKeySpent(const std::string& keyField = "state") {
     const auto tokens = [&] {
-      return TLines{Component.FToken_Access, Component.FToken_Access_Secret, Component.FToken_Auth,
-                    Component.FToken_Refresh, Stored("ACCESS_TOKEN"),        Stored("AUTH_TOKEN"),
+      return TLines{Component.FToken_Access,  Component.FToken_Access_Secret, Component.FToken_Auth,
+                    Component.FToken_Refresh, Stored("ACCESS_TOKEN"),         Stored("AUTH_TOKEN"),
                     Stored("REFRESH_TOKEN")};
     };
     const auto before = tokens();
