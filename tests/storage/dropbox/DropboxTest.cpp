@@ -170,17 +170,19 @@ TEST_F(DropboxTest, ChangesByNameAndBelievesOnlyTheSamePath) {
   EXPECT_TRUE(Component.Download(Tricky, Folder.Path("target")));
 }
 
-TEST_F(DropboxTest, AsksForEachLinkOnce) {
+TEST_F(DropboxTest, AsksForEachLinkOnceAndOnlyWhenAsked) {
   TDropboxScript::List(Service);
   Component.GetDriveInfo();
   const auto& inner = TDropBoxItems::Of(Component.DDrive()[0])[0];
   Service.Expect(Api + "media/dropbox/Docs/inner.txt?root=dropbox").Headers({BearerHeader}).Reply(R"({"url":"media"})");
   EXPECT_EQ(inner.Link(), "media");
-  Service.Expect(Api + "shares/dropbox/Docs/inner.txt?root=dropbox").Reply(R"({"url":"share"})");
   TDropBoxItem copy;
   copy.Assign(inner);
-  EXPECT_THAT((TLines{copy.Link(), copy.Share(), inner.Share(), copy.FullPath()}),
-              ElementsAre("media", "share", "share", "Docs/inner.txt"));
+  TDropBoxItems copies(nullptr);
+  copies.Assign(Component.DDrive());  // publishes no file
+  Service.Expect(Api + "shares/dropbox/Docs/inner.txt?root=dropbox").Reply(R"({"url":"share"})");
+  EXPECT_THAT((TLines{copy.Link(), copy.Share(), inner.Share(), inner.Share(), copy.FullPath()}),
+              ElementsAre("media", "", "share", "share", "Docs/inner.txt"));
 }
 
 TEST_F(DropboxTest, SurvivesHostileAnswers) {
