@@ -129,7 +129,11 @@ TEST(CustomClient, RaisesTheEventOfItsResult) {
 }
 
 TEST(Relay, IsNoOpenRedirect) {
-  const auto moved = std::exchange(Hosts, {});
+  std::vector<std::string> moved;
+  for (auto* host : Hosts.All()) {
+    moved.push_back(*host);
+    *host = std::string(host->Default());
+  }
   EXPECT_EQ(CheckURL("https://a/?b=c&d"), "/site/cloud/?url=https%3A%2F%2Fa%2F%3Fb%3Dc%26d");
   EXPECT_EQ(RelayTarget("https://www.linkedin.com/uas?scope=a b\r\nX: 1"),
             "https://www.linkedin.com/uas?scope=a%20b%0D%0AX:%201");
@@ -143,7 +147,7 @@ TEST(Relay, IsNoOpenRedirect) {
                           "https://evilpryv.io/access"}) {
     EXPECT_EQ(RelayTarget(url), std::nullopt) << url;
   }
-  Hosts = moved;
+  for (std::size_t i = 0; auto* host : Hosts.All()) *host = moved[i++];
 }
 
 }  // namespace
