@@ -45,7 +45,7 @@ struct TGDriveScript {
 
   static void List(TLoopbackService& service) {
     const auto content =
-        R"(,"fileSize":"3","etag":"7","downloadUrl":")" + Local("https://docs.example/12?e=a%2Fb") + '"';
+        R"(,"fileSize":"3","etag":"7","downloadUrl":")" + Local("https://doc-04.googleusercontent.com/12?e=a%2Fb") + '"';
     service.Expect(ListRequest + Token).Headers({}).Reply(Page({Inner, Docs, Resource("12", "top.txt", "0", content)}));
   }
   static void CreateFolder(TLoopbackService& service) {
@@ -61,7 +61,7 @@ struct TGDriveScript {
     service.Expect("POST " + Files + "12/trash?" + Token).Headers({}).Body("").Reply(R"({"id":"12"})");
   }
   static TExpectation& Download(TLoopbackService& service) {
-    return service.Expect("GET https://docs.example/12?e=a%2Fb&" + Token).Headers({});
+    return service.Expect("GET https://doc-04.googleusercontent.com/12?e=a%2Fb&" + Token).Headers({});
   }
 };
 
