@@ -44,8 +44,8 @@ struct TGDriveScript {
   static constexpr const char* Refusal = R"({"error":{"code":401,"message":"Invalid Credentials"}})";
 
   static void List(TLoopbackService& service) {
-    const auto content =
-        R"(,"fileSize":"3","etag":"7","downloadUrl":")" + Local("https://doc-04.googleusercontent.com/12?e=a%2Fb") + '"';
+    const auto content = R"(,"fileSize":"3","etag":"7","downloadUrl":")" +
+                         Local("https://doc-04.googleusercontent.com/12?e=a%2Fb") + '"';
     service.Expect(ListRequest + Token).Headers({}).Reply(Page({Inner, Docs, Resource("12", "top.txt", "0", content)}));
   }
   static void CreateFolder(TLoopbackService& service) {
