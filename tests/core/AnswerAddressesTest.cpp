@@ -95,5 +95,24 @@ TEST_F(AnswerAddresses, GetNoCredentialOffTheServicesHostsOrInClear) {
   }
 }
 
+TEST(HostGroup, TrustsOnlyHttpsAddressesOnItsHosts) {
+  struct : THostGroup {
+    THost Api{*this, "https://api.example.com"};
+    THost Files{*this, "https://files.example.net", hoDomain};
+    THost Page{*this, "https://dev.example.com", hoPage};
+  } group;
+  for (const char* url : {"https://api.example.com/x", "HTTPS://API.example.com:443/x?y#z", "https://files.example.net",
+                          "https://a.b.files.example.net/c"}) {
+    EXPECT_TRUE(group.Trusts(url)) << url;
+  }
+  for (const char* url :
+       {"", "/x", "//api.example.com/", "http://api.example.com/x", "https://api.example.com:444/",
+        "https://api.example.com.evil.test/", "https://evil.test/?https://api.example.com",
+        "https://api.example.com@evil.test/", "https://evil.test\\@api.example.com/", "https://evilfiles.example.net/",
+        "https://files.example.net:8443/", "https://dev.example.com/", "https://example.com/"}) {
+    EXPECT_FALSE(group.Trusts(url)) << url;
+  }
+}
+
 }  // namespace
 }  // namespace kalvern::test

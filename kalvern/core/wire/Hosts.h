@@ -70,8 +70,8 @@ struct THosts {
     THost Service{*this, "https://drive.amazonaws.com"};
     THost Token{*this, "https://api.amazon.com"};
     THost Login{*this, "https://www.amazon.com", hoLogin};
-    /// Where the account's own hosts lie, which the service names in its answers.
-    THost Accounts{*this, "https://amazonaws.com", hoDomain};
+    /// Where an account's own hosts lie, which the service names in its answers.
+    THost Domain{*this, "https://amazonaws.com", hoDomain};
   } Amazon;
   struct : THostGroup {
     THost Api{*this, "https://developer.api.bitcasa.com", hoLogin};
