@@ -42,7 +42,7 @@ THostGroup::~THostGroup() { std::erase(Groups(), this); }
 
 bool THostGroup::Trusts(std::string_view URL) const {
   const TURLParts url(URL);
-  // Only plain names: "https://host@elsewhere" or "https://host\\.elsewhere" must not be read as being on the host.
+  // Only plain names: "https://host@elsewhere" or "https://host\.elsewhere" must not be read as being on the host.
   const auto plain = [](char c) { return IsAlphanumeric(c) || IsOneOf(c, "-.:"); };
   if (!SameText(url.Scheme, "https") || url.Authority.empty() || !std::ranges::all_of(url.Authority, plain))
     return false;

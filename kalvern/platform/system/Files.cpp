@@ -167,11 +167,19 @@ void TFileStream::Write(std::string_view Bytes) {
 
 std::int64_t TFileStream::Size() const { return lseek(FHandle, 0, SEEK_END); }
 
+namespace {
+
+/// A partial file's name is that of its target between a dot and a dot, random digits and this.
+constexpr std::string_view PartEnding = ".part";
+constexpr std::size_t RandomBytesInPart = 8;
+
 /// Where a target's partial files lie, and how their names begin.
 std::pair<std::string, std::string> PartsOf(const std::string& target) {
   const auto folder = ExtractFilePath(target);
   return {folder.empty() ? "." : folder, '.' + ExtractFileName(target) + '.'};
 }
+
+}  // namespace
 
 struct TReplacingFile::TPlan {
   TPlan(const std::string& target, TKind kind) : Target(target), Old(Status(target)) {
@@ -185,7 +193,7 @@ struct TReplacingFile::TPlan {
       return;
     }
     const auto [folder, prefix] = PartsOf(Target);
-    Written = ExtractFilePath(Target) + prefix + Hex(RandomBytes(8)) + ".part";
+    Written = ExtractFilePath(Target) + prefix + Hex(RandomBytes(RandomBytesInPart)) + std::string(PartEnding);
     Permissions = kind == TKind::Private ? OwnerOnly : Old ? Old->st_mode & 0777 : Everybody;
     // Where the file system allows it, the file gets its name only when it is whole, so that a writer that is killed
     // leaves nothing behind. Naming it takes /proc.
@@ -244,8 +252,10 @@ void DeleteStaleParts(const std::string& Target) {
   for (const auto& entry : fs::directory_iterator(folder, error)) {
     const auto name = entry.path().filename().string();
     const auto random = std::string_view(name).substr(std::min(prefix.size(), name.size()));
-    if (name.starts_with(prefix) && random.size() == 16 + 5 && random.ends_with(".part") &&
-        std::ranges::all_of(random.substr(0, 16), [](char c) { return IsDigit(c) || IsOneOf(c, "ABCDEF"); })) {
+    const auto digits = random.substr(0, 2 * RandomBytesInPart);
+    if (name.starts_with(prefix) && random.size() == digits.size() + PartEnding.size() &&
+        random.ends_with(PartEnding) &&
+        std::ranges::all_of(digits, [](char c) { return IsDigit(c) || IsOneOf(c, "ABCDEF"); })) {
       fs::remove(entry.path(), error);
     }
   }
