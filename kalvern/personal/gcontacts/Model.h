@@ -157,7 +157,8 @@ class TGContact : public TCollectionItem {
   /// The address of the account that the contact was read from.
   std::string OwnerName;
 
-  /// The photo's address with the access token of the contact's component in it; empty when there is no photo.
+  /// The photo's address with the access token of the contact's component in it; empty when there is no photo, and when
+  /// the address is not an https one on Google's hosts, which alone may see the token.
   std::string ImageURL() const;
   /// Takes the address without a token.
   void SetImageURL(std::string Value) { FImageURL = std::move(Value); }

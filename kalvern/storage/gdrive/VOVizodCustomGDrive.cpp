@@ -54,7 +54,8 @@ bool TIWQelCustomGDrive::GetFileList(const TForm& Query) {
     }
     const auto& next = page["nextLink"].Text();
     whole = next.empty();
-    if (whole || !followed.insert(next).second) break;
+    // The next page gets the token: it must lie on Google's own hosts.
+    if (whole || !Hosts.Google.Trusts(next) || !followed.insert(next).second) break;
     address = WholeAddress(next).Add("&");
   }
   RestructureInfo(std::move(listed), !Query.Text().empty());
@@ -129,8 +130,9 @@ bool TIWQelCustomGDrive::Delete(TCloudItem* ci) {
 
 bool TIWQelCustomGDrive::Download(TCloudItem* ci, const std::string& TargetFile) {
   const auto* item = AsItem(ci);
-  return item && DownloadFile(WholeAddress(item->DownloadURL).Add("&access_token={}", FToken_Access), {}, TargetFile,
-                              item->Size);
+  return item && Hosts.Google.Trusts(item->DownloadURL) &&
+         DownloadFile(WholeAddress(item->DownloadURL).Add("&access_token={}", FToken_Access), {}, TargetFile,
+                      item->Size);
 }
 
 TGDriveItem* TIWQelCustomGDrive::Upload(TCloudItem* Folder, const std::string& FileName,

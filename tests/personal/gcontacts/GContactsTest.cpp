@@ -338,11 +338,13 @@ TEST_F(GContactsTest, AddsAndDeletesAContact) {
 }
 
 TEST_F(GContactsTest, ReadsReplacesAndDeletesAPhoto) {
-  const std::string link = "<link rel='http://schemas.google.com/contacts/2008/rel#photo' href='https://p.test/?v=3'";
+  const auto href = Service.Local("https://www.google.com/m8/feeds/photos/media/default/c%401");
+  const auto link = "<link rel='http://schemas.google.com/contacts/2008/rel#photo' href='" + href + "'";
   EXPECT_EQ(Read(link + "/>").ImageURL(), "");
   const auto& contact = Read(ID + link + " gd:etag='1'/><link rel='self' href='no' gd:etag='1'/>");
-  EXPECT_EQ(contact.ImageURL(), "https://p.test/?v=3&access_token=acc3ss");
-  EXPECT_EQ(TGContact(contact).ImageURL(), "https://p.test/?v=3");
+  EXPECT_EQ(Service.Public(contact.ImageURL()),
+            "https://www.google.com/m8/feeds/photos/media/default/c%401?access_token=acc3ss");
+  EXPECT_EQ(TGContact(contact).ImageURL(), href);
 
   const auto photo = Feeds + "photos/media/default/c%401?key=KEY&v=3.0";
   Component.UpdateImage(contact, Folder.Path("missing.png"));
@@ -353,6 +355,9 @@ TEST_F(GContactsTest, ReadsReplacesAndDeletesAPhoto) {
   Component.UpdateImage(contact, Folder.Write("a.png", "pixels"));
   Service.Expect("POST " + photo).Headers(DeleteHeaders).Body("");
   Component.DeleteImage(contact);
+  const auto& withQuery = Read(ID + link.substr(0, link.size() - 1) + "?v=3' gd:etag='1'/>");
+  EXPECT_EQ(Service.Public(withQuery.ImageURL()),
+            "https://www.google.com/m8/feeds/photos/media/default/c%401?v=3&access_token=acc3ss");
 }
 
 TEST_F(GContactsTest, ReadsAddsAndRenamesGroups) {

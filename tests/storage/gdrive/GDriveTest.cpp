@@ -45,8 +45,8 @@ struct TGDriveScript {
   static constexpr const char* Refusal = R"({"error":{"code":401,"message":"Invalid Credentials"}})";
 
   static void List(TLoopbackService& service) {
-    const auto content =
-        R"(,"fileSize":"3","etag":"7","downloadUrl":")" + Local("https://docs.example/12?e=a%2Fb") + '"';
+    const auto content = R"(,"fileSize":"3","etag":"7","downloadUrl":")" +
+                         Local("https://doc-04.googleusercontent.com/12?e=a%2Fb") + '"';
     service.Expect(ListRequest + Token).Headers({}).Reply(Page({Inner, Docs, Resource("12", "top.txt", "0", content)}));
   }
   static void CreateFolder(TLoopbackService& service) {
@@ -62,7 +62,7 @@ struct TGDriveScript {
     service.Expect("POST " + Files + "12/trash?" + Token).Headers({}).Body("").Reply(R"({"id":"12"})");
   }
   static TExpectation& Download(TLoopbackService& service) {
-    return service.Expect("GET https://docs.example/12?e=a%2Fb&" + Token).Headers({});
+    return service.Expect("GET https://doc-04.googleusercontent.com/12?e=a%2Fb&" + Token).Headers({});
   }
 };
 
@@ -94,7 +94,7 @@ TEST_F(GDriveTest, SignsInFromConnectToOnConnected) {
 
   for (const char* answer : {R"({"token_type":"access_token"})", R"({"access_token":"acc3ss"})"}) {
     Service.Expect("POST https://accounts.google.com/o/oauth2/token").Reply(answer);
-    Callback({"code=c0de"});
+    Respond({"code=c0de"});
   }
   EXPECT_THAT(Events, ElementsAre("token", "connected"));
   Service.Expect(about + "acc3ss").Reply(R"({"name":"Zoë"})");
