@@ -12,7 +12,6 @@
 #include "kalvern/core/helpers/JsonHelpers.h"
 #include "kalvern/core/helpers/TextHelpers.h"
 #include "kalvern/core/transport/Answer.h"
-#include "kalvern/core/transport/Masking.h"
 #include "kalvern/core/wire/Hosts.h"
 #include "kalvern/core/wire/Multipart.h"
 #include "kalvern/core/wire/WireText.h"

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <locale>
 
+#include "kalvern/core/transport/Masking.h"
 #include "tests/support/ServiceTest.h"
 
 namespace kalvern::test {

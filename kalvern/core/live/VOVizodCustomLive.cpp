@@ -1,5 +1,6 @@
 #include "kalvern/core/live/VOVizodCustomLive.h"
 
+#include "kalvern/core/live/Genders.h"
 #include "kalvern/core/wire/MemberReader.h"
 
 namespace kalvern {

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "kalvern/core/live/LiveAccount.h"
-#include "kalvern/core/wire/EnumTable.h"
 
 namespace kalvern {
 
 enum class TGender { geNotSpecified, geFemale, geMale };
 using enum TGender;
 
-inline constexpr TEnumText<TGender> LiveGenders[] = {{geFemale, "female"}, {geMale, "male"}};
 inline constexpr TEndpoint LiveAPI{Hosts.Live.Api, "/v5.0/"};
 
 struct TLiveProfile {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kalvern/core/VOVizodBase.h"
+#include "kalvern/core/transport/Masking.h"
 
 namespace kalvern {
 namespace {

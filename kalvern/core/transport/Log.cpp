@@ -1,4 +1,5 @@
 #include "kalvern/core/VOVizodBase.h"
+#include "kalvern/core/transport/Masking.h"
 
 namespace kalvern {
 

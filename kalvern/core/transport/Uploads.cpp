@@ -3,6 +3,8 @@
 
 #include "kalvern/core/VOVizodBase.h"
 #include "kalvern/core/transport/Exchange.h"
+#include "kalvern/core/transport/Masking.h"
+#include "kalvern/core/wire/FramedStream.h"
 
 namespace kalvern {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kalvern/core/wire/FramedStream.h"
 #include "kalvern/platform/system/Files.h"
 
 namespace kalvern {

@@ -1,5 +1,6 @@
 #include "kalvern/personal/gplaces/VOVizodCustomGPlaces.h"
 
+#include "kalvern/core/transport/Masking.h"
 #include "kalvern/core/wire/MemberReader.h"
 
 namespace kalvern::gplaces {

@@ -1,5 +1,6 @@
 #include "kalvern/personal/livecontacts/Model.h"
 
+#include "kalvern/core/live/Genders.h"
 #include "kalvern/core/wire/MemberReader.h"
 
 namespace kalvern::livecontacts {

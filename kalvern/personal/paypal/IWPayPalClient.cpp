@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kalvern/core/transport/Masking.h"
 #include "kalvern/core/wire/EnumTable.h"
 #include "kalvern/platform/classes/Finally.h"
 

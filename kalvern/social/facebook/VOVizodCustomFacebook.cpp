@@ -1,5 +1,6 @@
 #include "kalvern/social/facebook/VOVizodCustomFacebook.h"
 
+#include "kalvern/core/transport/Masking.h"
 #include "kalvern/core/wire/MemberReader.h"
 
 namespace kalvern::facebook {

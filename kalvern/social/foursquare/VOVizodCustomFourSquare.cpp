@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kalvern/core/transport/Masking.h"
 #include "kalvern/core/wire/MemberReader.h"
 
 namespace kalvern::foursquare {

@@ -1,5 +1,7 @@
 #include "kalvern/storage/amazon/VOVizodCustomAmazonCloudDrive.h"
 
+#include "kalvern/core/wire/FramedStream.h"
+
 namespace kalvern::amazon {
 namespace {
 

@@ -1,5 +1,6 @@
 #include "kalvern/storage/datastore/VOVizodCustomDropBoxDataStore.h"
 
+#include "kalvern/core/transport/Masking.h"
 #include "kalvern/core/wire/MemberReader.h"
 
 namespace kalvern::datastore {

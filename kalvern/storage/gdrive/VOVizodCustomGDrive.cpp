@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "kalvern/core/transport/Masking.h"
+
 namespace kalvern::gdrive {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "kalvern/storage/onedrive/VOVizodCustomWinLive.h"
 
+#include "kalvern/core/transport/Masking.h"
+
 namespace kalvern::onedrive {
 namespace {
 
