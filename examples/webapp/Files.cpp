@@ -1,7 +1,5 @@
 #include "Files.h"
 
-#include <kalvern/platform/classes/Finally.h>
-
 #include <filesystem>
 
 namespace webapp {
@@ -40,6 +38,20 @@ std::string SafeFileName(std::string_view given) {
   return name.empty() || name == "." || name == ".." || name.size() > 255 ? "file" : name;
 }
 
+/// A temporary file or folder, which goes when the request is done with it, however the request ends.
+class TTemporary {
+ public:
+  explicit TTemporary(std::string APath) : Path(std::move(APath)) {}
+  TTemporary(const TTemporary&) = delete;
+  TTemporary& operator=(const TTemporary&) = delete;
+  ~TTemporary() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Path, ignored);
+  }
+
+  const std::string Path;
+};
+
 }  // namespace
 
 void CreateFolder(TVisitor& visitor, const Request& request, Response&) {
@@ -55,13 +67,10 @@ void Upload(TVisitor& visitor, const Request& request, Response&) {
   const auto file = request.files.find("file");
   if (!parent || file == request.files.end()) return;
 
-  auto folder = (std::filesystem::temp_directory_path() / "upload-XXXXXX").string();
-  if (!mkdtemp(folder.data())) throw Exception("Cannot create " + folder);
-  const TFinally removal([&] {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  });
-  const auto name = SafeFileName(file->second.filename), path = JoinPath(folder, name);
+  auto created = (std::filesystem::temp_directory_path() / "upload-XXXXXX").string();
+  if (!mkdtemp(created.data())) throw Exception("Cannot create " + created);
+  const TTemporary folder(created);
+  const auto name = SafeFileName(file->second.filename), path = JoinPath(folder.Path, name);
   TFileStream(path, TFileStream::TMode::Create).Write(file->second.content);
   Report(visitor, visitor.Box.Upload(*parent, path), "Uploaded " + name + ".");
 }
@@ -70,8 +79,8 @@ void Download(TVisitor& visitor, const Request& request, Response& response) {
   auto* item = Choose(visitor, Field(request, "item")).value_or(nullptr);
   if (!item) return;
 
-  const auto path = CreateTemporaryFile();
-  const TFinally removal([&] { DeleteFile(path); });  // the open stream below can still read it
+  const TTemporary download(CreateTemporaryFile());  // the open stream below can still read it
+  const auto& path = download.Path;
   if (!visitor.Box.Download(item, path)) return Report(visitor, false, {});
 
   // Always as an attachment: shown in place, an HTML file would act as a page of this application.

@@ -1,6 +1,8 @@
 #include "Visitor.h"
 
-#include <kalvern/platform/system/Crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +11,28 @@ namespace webapp {
 namespace {
 
 constexpr std::size_t MostVisitorsInMemory = 200;
+
+std::string_view Bytes(const unsigned char* bytes, std::size_t count) {
+  return {reinterpret_cast<const char*>(bytes), count};
+}
+
+/// An HMAC-SHA1 digest, in hexadecimal.
+std::string Digest(std::string_view data, std::string_view key) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned length = 0;
+  if (!HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
+            data.size(), digest, &length)) {
+    throw Exception("Cannot compute a digest");
+  }
+  return Hex(Bytes(digest, length));
+}
+
+/// 32 bytes from a cryptographic source, in hexadecimal: a visitor's identity, which nobody can guess.
+std::string NewVisitorID() {
+  unsigned char bytes[32];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) throw Exception("Cannot make a visitor's identity");
+  return Hex(Bytes(bytes, sizeof bytes));
+}
 
 bool HasStoredTokens(const TVOVizodBase& component) {
   return !component.PersistTokens.DataSource->DataSet()->FieldText("ACCESS_TOKEN").value_or("").empty();
@@ -64,7 +88,7 @@ TVisitor::TVisitor(const TSettings& ASettings, std::string AID) : Settings(ASett
   PayPal.OnPayPalFailed = [this](TObject*) { Notice = {"PayPal did not take the payment.", false}; };
 }
 
-std::string TVisitor::Derived(std::string_view purpose) const { return Hex(HMACSha1(purpose, ID)); }
+std::string TVisitor::Derived(std::string_view purpose) const { return Digest(purpose, ID); }
 
 bool TVisitor::IsFormToken(std::string_view Text) const {
   return Derived(Text) == Derived(FormToken());  // by digest, so that the time taken tells nothing of the token
@@ -115,7 +139,7 @@ std::shared_ptr<TVisitor> TVisitors::Find(const std::string& ID) {
 
 std::shared_ptr<TVisitor> TVisitors::Add() {
   const std::scoped_lock lock(FMutex);
-  return Keep(std::make_shared<TVisitor>(Settings, Hex(RandomBytes(32))));
+  return Keep(std::make_shared<TVisitor>(Settings, NewVisitorID()));
 }
 
 std::shared_ptr<TVisitor> TVisitors::Keep(std::shared_ptr<TVisitor> visitor) {
