@@ -23,6 +23,9 @@ namespace {
 using TStep = THttpResult::TStep;
 
 constexpr long BufferSize = 256L * 1024;
+// A block of a body that is read while it is still in the processor's cache when it is encrypted: a 256 KiB read
+// leaves the cache before its end is sent.
+constexpr long UploadBlock = 64L * 1024;
 constexpr int MostRedirects = 10;
 
 THttpError ErrorOf(CURLcode code, std::string_view detail) {
@@ -271,7 +274,7 @@ class TTransfer {
     } else if (FRequest.BodyStream && FSize > 0) {
       Set(CURLOPT_UPLOAD, 1L);
       Set(CURLOPT_INFILESIZE_LARGE, curl_off_t{FSize});
-      Set(CURLOPT_UPLOAD_BUFFERSIZE, BufferSize);
+      Set(CURLOPT_UPLOAD_BUFFERSIZE, UploadBlock);
       Set(CURLOPT_READDATA, this);
       Set(CURLOPT_READFUNCTION, Callback<&TTransfer::ReadBody, CURL_READFUNC_ABORT>);
       Set(CURLOPT_SEEKDATA, this);
