@@ -1,4 +1,7 @@
+#include <sys/resource.h>
 #include <sys/wait.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <thread>
@@ -9,6 +12,11 @@
 namespace kalvern::test {
 namespace {
 
+using testing::AllOf;
+using testing::EndsWith;
+using testing::FieldsAre;
+using testing::Matcher;
+using testing::StartsWith;
 using TPositions = std::vector<std::int64_t>;
 
 class Transport : public ServiceTest<TCloudBaseIW> {
@@ -261,6 +269,50 @@ TEST_F(Transport, ReplacesAFileOnlyByAWholeAnswerAndKeepsItsPermissions) {
   EXPECT_EQ(std::tuple(Folder.Read("file"), std::filesystem::status(target).permissions()),
             std::tuple("new", std::filesystem::perms(0600)));
   EXPECT_THAT(Folder.Names(), ElementsAre("file"));
+}
+
+TEST_F(Transport, WritesALargeDownloadWholeOrNotAtAll) {
+  // Several of the writer's blocks and a part of one, so that a block is being written when the answer ends.
+  std::string body(1'300'001, '\0');
+  for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7 % 251);
+  const auto target = Folder.Write("file", "old");
+  const auto events = Component.OnDownloadProgress;
+  const auto ending = [&](const std::function<void()>& arrange) {
+    Service.Otherwise({200, body});
+    arrange();
+    const auto thrown = Thrown([&] { Component.HttpsGet(URL, target, 0); });
+    Component.OnDownloadProgress = events;
+    return std::tuple(thrown, Folder.Read("file"), Folder.Names());
+  };
+  const auto unchanged = [&](const Matcher<std::string>& thrown) {
+    return FieldsAre(thrown, "old", ElementsAre("file"));
+  };
+
+  EXPECT_THAT(ending([&] { Service.Otherwise({.Body = body, .End = CutInBody}); }),
+              unchanged("Cannot open URL " + URL));
+  EXPECT_THAT(ending([&] {
+                Component.OnDownloadProgress = [](auto*, auto&, auto position, auto) {
+                  if (position > 700'000) throw Exception("stop");
+                };
+              }),
+              unchanged("stop"));
+  {
+    // A file system that takes no more than half of the answer.
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const auto handler = signal(SIGXFSZ, SIG_IGN);
+    const TFinally restore([&] {
+      setrlimit(RLIMIT_FSIZE, &before);
+      signal(SIGXFSZ, handler);
+    });
+    const rlimit limit{600'000, before.rlim_max};
+    EXPECT_THAT(ending([&] { setrlimit(RLIMIT_FSIZE, &limit); }),
+                unchanged(AllOf(StartsWith("Cannot write file \""), EndsWith(".part\". File too large"))));
+  }
+  EXPECT_EQ(Thrown([&] { Component.HttpsGet(URL, "/dev/full", 0); }),
+            "Cannot write file \"/dev/full\". No space left on device");
+
+  EXPECT_THAT(ending([] {}), FieldsAre("(nothing thrown)", body, ElementsAre("file")));
 }
 
 TEST_F(Transport, FollowsRedirectsWithCare) {

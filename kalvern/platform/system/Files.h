@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,9 @@ class TFileStream : public TStream {
 
 /// A file that appears whole or not at all: it is written beside its target and takes the target's place on Commit.
 /// Destroyed before that, it leaves nothing behind and the target as it was.
+///
+/// Appended bytes are written in large blocks, each while the caller goes on to gather the next; a file that never
+/// fills a block is written at Commit alone. A failed write throws from the Append or Commit that follows it.
 class TReplacingFile : private TFileStream {
  public:
   /// A private file is for its owner's eyes only and is on the disk before it takes the target's place. Any other
@@ -76,10 +80,15 @@ class TReplacingFile : private TFileStream {
 
  private:
   struct TPlan;
+  class TWriter;
   TReplacingFile(const TPlan& plan, TKind kind);
+  /// Waits for the block that is being written, and throws what kept it from the file.
+  void Settle();
 
-  std::string FTarget, FPending;
+  std::string FTarget, FPending, FWriting;
   TKind FKind;
+  std::unique_ptr<TWriter> FWriter;
+  bool FInFlight = false;
 };
 
 /// Keeps every other thread and process that locks the same path waiting. Creates the file when it is missing, and
