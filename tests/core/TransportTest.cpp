@@ -114,18 +114,30 @@ TEST_F(Transport, StreamsFromThePositionAndGivesTheAnswersHeaders) {
                 {"", "HTTP/1.1 200 Status"}, {"Content-Type", " text/plain"}, {"Content-Length", " 0"}, {"", ""}}));
 }
 
-TEST_F(Transport, NeverSendsAPostTwice) {
+TEST_F(Transport, RepeatsOnlyAReadWhenAKeptConnectionDies) {
+  const std::string aborted = "Error 12030 Description The connection ended before the answer was whole";
   Service.Expect("GET" + Line);
   Service.Expect("POST" + Line).End(CutBeforeAnswer);
   Component.HttpsGet(URL);  // so that the POST goes over a kept connection
-  EXPECT_EQ(Post(), "HttpSendRequest Error 12030 Description The connection ended before the answer was whole");
+  EXPECT_EQ(Post(), "HttpSendRequest " + aborted);
 
   Service.Expect("GET" + Line);
   Service.Expect("PUT" + Line).Body("whole").End(CutBeforeAnswer);
-  Service.Expect("PUT" + Line).Body("whole").Reply("done");
   Component.HttpsGet(URL);
   TMemoryStream stream("whole");
-  EXPECT_EQ(Component.HttpsPut(URL, stream, {}, "", hcPutData), "done");
+  EXPECT_EQ(Component.HttpsPut(URL, stream, {}, "", hcPutData), "");
+  EXPECT_EQ(Component.LastError(), 12030);
+
+  Service.Expect("GET" + Line);
+  Service.Expect("DELETE" + Line).End(CutBeforeAnswer);
+  Component.HttpsGet(URL);
+  EXPECT_EQ(Thrown([&] { Component.HttpsDelete(Host, "/r", {}, Response); }), "HttpSendRequest " + aborted);
+
+  Service.Expect("GET" + Line);
+  Service.Expect("GET" + Line).End(CutBeforeAnswer);
+  Service.Expect("GET" + Line).Reply("again");
+  Component.HttpsGet(URL);
+  EXPECT_EQ(Component.HttpsGet(URL), "again");
 }
 
 TEST_F(Transport, PostsAfterTheHostClosedAnIdleConnection) {
@@ -202,12 +214,60 @@ TEST_F(Transport, GivesUpOnAStalledHost) {
   HttpTimeouts = {};
 }
 
-TEST_F(Transport, TriesOnceMoreWhenAskedForACertificate) {
+TEST_F(Transport, TriesOnceMoreWhenAskedForACertificateBeforeSending) {
   Service.DemandClientCertificate(true);
   const int before = Service.Connections();
   std::jthread([&] { EXPECT_THAT(Post(), HasSubstr("Error 12044")); }).join();  // a thread without kept connections
   Service.DemandClientCertificate(false);
   EXPECT_EQ(Service.Connections(), before + 2);
+  EXPECT_THAT(Service.Requests(), IsEmpty());
+}
+
+TEST_F(Transport, SendsAWriteOnceToAHostThatAsksForACertificateAfterReadingIt) {
+  const std::string asked = "Error 12044 Description The host asks for a client certificate";
+  const auto file = Folder.Write("r", "content");
+  TMemoryStream stream("content");
+  TCoreCloudHeaders headers;
+  const auto remembered = [&](const std::function<void()>& send) {
+    const auto thrown = Thrown(send);
+    return thrown + " LastError " + std::to_string(Component.LastError());
+  };
+  const std::pair<std::function<std::string()>, std::string> forms[] = {
+      {[&] { return Post(); }, "HttpSendRequest " + asked},
+      {[&] { return Thrown([&] { Component.SendPost(WholeAddress(URL), {}, TForm("{}", "a")); }); },
+       "HttpSendRequest " + asked},
+      {[&] { return Thrown([&] { Component.HttpsPatch(Host, "/r", {}, "body", Response); }); },
+       "HttpSendRequest " + asked},
+      {[&] { return Thrown([&] { Component.HttpsPut(Host, "/r", {}, "body", Response); }); },
+       "HttpSendRequest " + asked},
+      {[&] { return remembered([&] { Component.HttpsPost("name", Host, "/r", {}, stream, Response); }); },
+       "HttpQueryInfo " + asked + " LastError 12044"},
+      {[&] { return remembered([&] { Component.DoRequest("POST", "name", Host, "/r", headers, "body", Response); }); },
+       "HttpQueryInfo " + asked + " LastError 12044"},
+      {[&] { return remembered([&] { EXPECT_EQ(Component.HttpsPut(URL, stream, {}, "", hcPost), ""); }); },
+       "(nothing thrown) LastError 12044"},
+      {[&] { return remembered([&] { EXPECT_EQ(Component.HttpsPut(URL, Folder.Path(), "r", {}, "", hcPut), ""); }); },
+       "(nothing thrown) LastError 12044"},
+      {[&] {
+         return remembered(
+             [&] { EXPECT_FALSE(Component.SendFile(WholeAddress(URL), {}, file, hcPostMultiPart).Ok()); });
+       },
+       "(nothing thrown) LastError 12044"},
+  };
+  Service.Otherwise([](const TRequest& request) {
+    return request.Verb == "GET" ? TReply{200, ""} : TReply{.End = CertificateRequired};
+  });
+  for (const auto& [send, failure] : forms) {
+    for (const bool kept : {false, true}) {
+      SCOPED_TRACE(failure + (kept ? " over a kept connection" : ""));
+      if (kept) Component.HttpsGet(URL);
+      Service.Reset();
+      Service.Otherwise({.End = CertificateRequired});
+      EXPECT_EQ(send(), failure);
+      EXPECT_EQ(Service.Requests().size(), 1U);
+      Service.Otherwise({200, ""});
+    }
+  }
 }
 
 TEST_F(Transport, CutsDownloadProgressIntoBlocks) {
