@@ -171,11 +171,96 @@ TEST_F(Transport, ServesADestructorAtTheEndOfAThread) {
   EXPECT_EQ(Response, "(nothing thrown)");
 }
 
-TEST_F(Transport, TakesAChunkedAnswerWithATrailerButNotACutOne) {
+TEST_F(Transport, TakesAnAnswerAsWholeOnlyWhenItsEndIsSure) {
   const TLines chunked = {"Transfer-Encoding: chunked"};
-  Service.Expect("GET" + Line).Reply(200, "2\r\nab\r\n0\r\nSum: 1\r\n\r\n", chunked).End(ClosedWithoutLength);
-  Service.Expect("GET" + Line).Reply(200, "2\r\nab\r\n", chunked).End(ClosedWithoutLength);
-  EXPECT_EQ(Component.HttpsGet(URL), "ab");
+  const std::string whole = "2\r\nab\r\n0\r\nSum: 1\r\n\r\n";
+  const struct {
+    std::string URL;
+    TReply Reply;
+    std::string Outcome;
+  } answers[] = {
+      {URL, {200, whole, chunked, ClosedWithoutLength}, "ab"},
+      {URL, {200, whole, chunked, CutWithoutLength}, "ab"},
+      {URL, {200, "2\r\nab\r\n", chunked, ClosedWithoutLength}, "Cannot open URL " + URL},
+      {URL, {200, "ab", {}, ClosedWithoutLength}, "ab"},
+      {URL, {200, "ab", {}, CutWithoutLength}, "Cannot open URL " + URL},
+      {URL, {204, "", {}, CutWithoutLength}, ""},
+      // Plain HTTP has no way to tell.
+      {Service.Local("http://a.example/r"), {200, "ab", {}, CutWithoutLength}, "ab"},
+  };
+  for (const auto& [url, reply, outcome] : answers) {
+    Service.Otherwise(reply);
+    std::string body = "(none)";
+    const auto thrown = Thrown([&] { body = Component.HttpsGet(url); });
+    EXPECT_EQ(body == "(none)" ? thrown : body, outcome) << reply.Body << ' ' << static_cast<int>(reply.End);
+  }
+}
+
+TEST_F(Transport, FailsEachFormOnACutOrEndlessAnswerAsItsFamilyFails) {
+  HttpAnswerLimit = 1'000'000;
+  const TFinally restore([] { HttpAnswerLimit = 64 << 20; });
+  const auto file = Folder.Write("r", "content");
+  TMemoryStream stream("content");
+  TCoreCloudHeaders headers;
+  const auto remembered = [&](const std::function<void()>& send) {
+    const auto thrown = Thrown(send);
+    return thrown + " LastError " + std::to_string(Component.LastError());
+  };
+  const std::string cut = "Error 12030 Description The connection ended before the answer was whole",
+                    large = "Error 8 Description The answer is larger than the limit for answers";
+  const struct {
+    std::function<std::string()> Send;
+    std::string Cut, Endless;
+  } forms[] = {
+      {[&] { return Thrown([&] { Component.HttpsGet(URL); }); }, "Cannot open URL " + URL, "Cannot open URL " + URL},
+      {[&] { return Thrown([&] { Component.GetJSONObject(URL); }); }, "Cannot open URL " + URL,
+       "Cannot open URL " + URL},
+      {[&] { return Post(); }, "HttpSendRequest " + cut, "HttpSendRequest " + large},
+      {[&] { return Thrown([&] { Component.SendPost(WholeAddress(URL)); }); }, "HttpSendRequest " + cut,
+       "HttpSendRequest " + large},
+      {[&] { return Thrown([&] { Component.HttpsPatch(Host, "/r", {}, "body", Response); }); },
+       "HttpSendRequest " + cut, "HttpSendRequest " + large},
+      {[&] { return Thrown([&] { Component.HttpsPut(Host, "/r", {}, "body", Response); }); }, "HttpSendRequest " + cut,
+       "HttpSendRequest " + large},
+      {[&] { return Thrown([&] { Component.HttpsUpdate(Host, "/r", {}, "body", Response); }); },
+       "HttpSendRequest " + cut, "HttpSendRequest " + large},
+      {[&] { return Thrown([&] { Component.HttpsDelete(Host, "/r", {}, Response); }); }, "HttpSendRequest " + cut,
+       "HttpSendRequest " + large},
+      {[&] { return Thrown([&] { Component.HttpPost(Host, "/r", {}, "body", Response); }); }, "(nothing thrown)",
+       "HttpSendRequest " + large},
+      {[&] { return remembered([&] { Component.HttpsPost("name", Host, "/r", {}, stream, Response); }); },
+       "HttpQueryInfo " + cut + " LastError 12030", "HttpQueryInfo " + large + " LastError 8"},
+      {[&] { return remembered([&] { Component.DoRequest("POST", "name", Host, "/r", headers, "body", Response); }); },
+       "HttpQueryInfo " + cut + " LastError 12030", "HttpQueryInfo " + large + " LastError 8"},
+      {[&] { return remembered([&] { EXPECT_EQ(Component.HttpsPut(URL, stream, {}, "", hcPost), ""); }); },
+       "(nothing thrown) LastError 12030", "(nothing thrown) LastError 8"},
+      {[&] { return remembered([&] { EXPECT_FALSE(Component.SendFile(WholeAddress(URL), {}, file, hcPut).Ok()); }); },
+       "(nothing thrown) LastError 12030", "(nothing thrown) LastError 8"},
+  };
+  for (const auto& form : forms) {
+    Service.Otherwise({200, "{\"a\":1}", {}, CutWithoutLength});
+    EXPECT_EQ(form.Send(), form.Cut);
+    Service.Otherwise({200, "{\"a\":", {}, Endless});
+    EXPECT_EQ(form.Send(), form.Endless);
+    Service.Otherwise({200, "{}", {"Content-Length: 1000001"}, ClosedWithoutLength});
+    EXPECT_EQ(form.Send(), form.Endless);  // refused by its announced length alone
+  }
+  EXPECT_THAT(Service.Requests(), testing::SizeIs(3 * std::size(forms)));
+}
+
+TEST_F(Transport, DownloadsToAFileOrAStreamBeyondTheLimitForAnswers) {
+  HttpAnswerLimit = 1000;
+  const TFinally restore([] { HttpAnswerLimit = 64 << 20; });
+  const std::string content(5000, 'x');
+  Service.Otherwise({200, content});
+  Component.HttpsGet(URL, Folder.Path("file"), 0);
+  TMemoryStream memory;
+  Component.HttpsGet(URL, memory, 0);
+  TMemoryStream stream;
+  EXPECT_EQ(Component.HttpsGet(URL, stream, TCoreCloudHeaders()), 5000);
+  EXPECT_TRUE(Component.DownloadFile(WholeAddress(URL), {}, Folder.Path("other"), 0));
+  EXPECT_EQ(std::tuple(Folder.Read("file"), memory.ReadAll(), Folder.Read("other")),
+            std::tuple(content, content, content));
   EXPECT_THROW(Component.HttpsGet(URL), Exception);
 }
 
@@ -205,6 +290,17 @@ TEST_F(Transport, NamesTheStepAndTheNumberOfAFailure) {
   EXPECT_THAT(Thrown([&] { Component.HttpsPost("name", "127.0.0.1:1", "/r", {}, stream, Response); }),
               HasSubstr("HttpQueryInfo Error 12029"));
   EXPECT_EQ(Component.LastError(), 12029);
+}
+
+TEST_F(Transport, FailsARequestThatTheClientRefusesAndLogsTheClientsWords) {
+  Component.Agent = std::string(9 << 20, 'a');
+  EXPECT_EQ(Post(), "HttpSendRequest Error 12004 Description The HTTP client failed");
+  EXPECT_EQ(LogLines().back(), "HTTPS ERROR:12004 A libcurl function was given a bad argument");
+
+  Component.Agent = "agent";
+  EXPECT_THAT(Thrown([&] { Component.HttpsGet("https://127.0.0.1:1/r?access_token=acc3ss", Folder.Path("file"), 0); }),
+              HasSubstr("Cannot open URL"));
+  EXPECT_THAT(LogLines().back(), testing::StartsWith("HTTPS ERROR:12029 Failed to connect to 127.0.0.1 port 1"));
 }
 
 TEST_F(Transport, GivesUpOnAStalledHost) {

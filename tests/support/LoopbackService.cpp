@@ -158,7 +158,9 @@ class TLoopbackService::TServer : public httplib::Server {
       const timeval patience{5, 0};  // so that a client that neither reads nor closes cannot hold the service
       setsockopt(peer.Socket, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
       const std::string more(64 * 1024, ' ');
-      while (!FStopping && Write(peer, more)) {
+      // Far beyond the bound that a client keeps, and yet not for ever, so that a download also comes to an end.
+      for (std::int64_t sent = 0; !FStopping && sent < 8 * HttpAnswerLimit && Write(peer, more);
+           sent += std::ssize(more)) {
       }
     }
     if (reply.End == ClosedWithoutLength && peer.TLS) SSL_shutdown(peer.TLS.get());

@@ -40,7 +40,8 @@ struct TReply {
     /// Reads the request whole, then asks for a client certificate; the client's empty answer ends in the alert
     /// "certificate required".
     CertificateRequired,
-    /// No length, and the body goes on after the given one until the client gives up.
+    /// No length, and the body goes on after the given one until the client gives up, or for eight times the bound of
+    /// answers held in memory, after which the connection is cut.
     Endless,
   };
 

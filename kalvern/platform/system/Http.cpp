@@ -267,7 +267,7 @@ class TTransfer {
     Set(
         CURLOPT_SSL_CTX_FUNCTION, +[](CURL*, void* context, void*) {
           SSL_CTX_set_info_callback(static_cast<SSL_CTX*>(context), [](const SSL*, int where, int alert) {
-            if ((where & SSL_CB_READ_ALERT) && (alert & 0xFF) == SSL_AD_CLOSE_NOTIFY && Running)
+            if ((where & SSL_CB_READ_ALERT) == SSL_CB_READ_ALERT && (alert & 0xFF) == SSL_AD_CLOSE_NOTIFY && Running)
               Running->FClosedByHost = true;
           });
           return CURLE_OK;
