@@ -382,7 +382,7 @@ TEST_F(Transport, CutsDownloadProgressIntoBlocks) {
   TMemoryStream stream("old");
   stream.Position = 3;
   EXPECT_EQ(Component.HttpsGet(URL, stream, TCoreCloudHeaders()), 6);
-  EXPECT_EQ(std::tuple(Total, LogLines().back()), std::tuple(0, "HTTPS GET RESULT:6"));
+  EXPECT_EQ(std::tuple(Total, LogLines().back()), std::tuple(0, "HTTPS GET RESULT:200 3 bytes from " + Line.substr(1)));
 
   int pumps = 0;
   ProcessMessages = [&] { ++pumps; };
@@ -393,6 +393,31 @@ TEST_F(Transport, CutsDownloadProgressIntoBlocks) {
   }
   ProcessMessages = {};
   EXPECT_EQ(pumps, 1);
+}
+
+TEST_F(Transport, LogsADownloadsAddressStatusAndSizeButNeverItsContent) {
+  // The fixture fails the test if the content shows in the log.
+  const std::string content = "the user's s3cret data", address = URL + "?access_token=acc3ss";
+  const TLines logged = {"HTTPS GET: https://a.example/r?access_token=***",
+                         "HTTPS GET RESULT:200 22 bytes from https://a.example/r?access_token=***"};
+  TMemoryStream memory;
+  const std::pair<std::function<void()>, bool> forms[] = {
+      {[&] { Component.HttpsGet(address, Folder.Path("file"), 0); }, true},
+      {[&] { Component.DownloadFile(WholeAddress(address), {}, Folder.Path("file"), 0); }, true},
+      {[&] { Component.HttpsGet(address, memory, TCoreCloudHeaders()); }, true},
+      {[&] { Component.HttpsGet(address, memory, 0); }, false},
+  };
+  Service.Otherwise({200, content});
+  for (const auto level : {llBasic, llDetail}) {
+    Component.LogLevel = level;
+    for (const auto& [download, basic] : forms) {
+      const auto before = LogLines().size();
+      download();
+      const auto log = LogLines();
+      EXPECT_EQ(TLines(log.begin() + static_cast<std::ptrdiff_t>(before), log.end()),
+                level == llDetail || basic ? logged : TLines{logged[0]});
+    }
+  }
 }
 
 TEST_F(Transport, FetchesObjectsOnly) {
