@@ -46,10 +46,13 @@ enum class TBound { None, AtMost, Under, AtLeast };
 /// The verdict is given on the value as printed, so that a row never reads "1.05, at most 1.05, MISSED".
 void Print(const char* work, const std::string& figure, double value, TBound bound = TBound::None, double target = 0) {
   const double shown = std::round(value * 100) / 100;
-  const bool met = bound == TBound::AtMost ? shown <= target : bound == TBound::Under ? shown < target : shown >= target;
+  const bool met = bound == TBound::AtMost  ? shown <= target
+                   : bound == TBound::Under ? shown < target
+                                            : shown >= target;
   static const char* const Words[] = {"", "at most", "under", "at least"};
   std::printf("%-58s %-44s %8.2f", work, figure.c_str(), shown);
-  if (bound != TBound::None) std::printf("  %-8s %-5g %s", Words[static_cast<int>(bound)], target, met ? "met" : "MISSED");
+  if (bound != TBound::None)
+    std::printf("  %-8s %-5g %s", Words[static_cast<int>(bound)], target, met ? "met" : "MISSED");
   std::printf("\n");
   std::fflush(stdout);
 }
@@ -181,7 +184,9 @@ void LargeTransfers() {
 
   double nginxBusy = 0;
   const auto get = ours("download", [&] { component.HttpsGet(large, received, 0); });
-  const auto getWithHeaders = ours("download with headers", [&] { component.HttpsGet(large, {{"A", "1"}}, received, 0); });
+  const auto getWithHeaders = ours("download with headers", [&] {
+    component.HttpsGet(large, {{"A", "1"}}, received, 0);
+  });
   auto down = Turns(Rounds, {get[0], getWithHeaders[0], CurlProgram("-o '" + received + "' " + large),
                              NginxBusy(CurlProgram("-o /dev/null " + large), nginxBusy)});
   Ratio("1 GiB download : curl -o /dev/null", down[0], down[3], TBound::AtMost, 1.05);
