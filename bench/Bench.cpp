@@ -2,7 +2,9 @@
 // meets the same machine; a figure is the median of the pairs' ratios, beside their spread.
 #include <curl/curl.h>
 #include <malloc.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <atomic>
 #include <barrier>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -151,6 +154,68 @@ TRound CurlProgram(const std::string& arguments) {
                    ignored);
 }
 
+/// A host on loopback that answers each request with a listing that has no length and no end. It gives up on a
+/// connection after 20 seconds, so that a client without a bound is measured, and not the machine's end.
+class TEndlessHost {
+ public:
+  TEndlessHost() {
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    Require(bind(listener, reinterpret_cast<sockaddr*>(&address), size) == 0 && listen(listener, 4) == 0 &&
+                getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) == 0,
+            "Opening the endless host");
+    URL = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/drive/v2/files";
+    FChild = fork();
+    if (FChild == 0) Serve(listener);
+    close(listener);
+  }
+  TEndlessHost(const TEndlessHost&) = delete;
+  TEndlessHost& operator=(const TEndlessHost&) = delete;
+  ~TEndlessHost() {
+    kill(FChild, SIGKILL);
+    waitpid(FChild, nullptr, 0);
+  }
+
+  std::string URL;
+
+ private:
+  [[noreturn]] static void Serve(int listener) {
+    std::string items;
+    while (items.size() < 256 * 1024) items += R"({"id":"item","title":"Item","mimeType":"text/plain"},)";
+    for (;;) {
+      const int connection = accept(listener, nullptr, nullptr);
+      char request[16384];
+      if (recv(connection, request, sizeof request, 0) > 0) {
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n{\"items\":[";
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        bool open = send(connection, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+        while (open && std::chrono::steady_clock::now() < end)
+          open = send(connection, items.data(), items.size(), MSG_NOSIGNAL) > 0;
+      }
+      close(connection);
+    }
+  }
+
+  pid_t FChild = 0;
+};
+
+/// Work that must fail, with no more memory than a cap, so that a client without a bound cannot end the machine.
+std::function<bool()> FailsWithin(std::int64_t capBytes, const std::function<void()>& work) {
+  return [=] {
+    const rlimit cap{static_cast<rlim_t>(capBytes), static_cast<rlim_t>(capBytes)};
+    setrlimit(RLIMIT_AS, &cap);
+    try {
+      work();
+    } catch (const Exception&) {
+      return true;
+    } catch (const std::bad_alloc&) {
+      std::fprintf(stderr, "The memory cap was reached\n");
+    }
+    return false;
+  };
+}
+
 /// Runs before this process has a connection of its own, which its children must not share.
 void LargeTransfers() {
   constexpr int Rounds = 11;
@@ -200,7 +265,10 @@ void LargeTransfers() {
   Ratio("1 GiB upload : curl -T", up[0], up[2], TBound::AtMost, 1);
   Ratio("1 GiB multipart upload : curl -T", up[1], up[2], TBound::AtMost, 1.08);
 
-  for (const auto* form : {&get, &getWithHeaders, &put, &multipart}) (*form)[1]();
+  get[1]();
+  Print("Bytes in the log of a logged 1 GiB download", "bytes", static_cast<double>(GetFileSize(Folder + "/log")),
+        TBound::AtMost, 1000);
+  for (const auto* form : {&getWithHeaders, &put, &multipart}) (*form)[1]();
   for (const auto& [form, peak] : peaks) {
     for (int logging = 0; logging < 2; ++logging) {
       Print((std::string("Peak memory of the 1 GiB ") + form + (logging ? ", logging on" : "")).c_str(), "MiB",
@@ -210,6 +278,12 @@ void LargeTransfers() {
   DeleteFile(Folder + "/log");
 
   double peak = 0;
+  const TEndlessHost endless;
+  InProcess(FailsWithin(4LL << 30, [&] { TVOVizodBase().HttpsGet(endless.URL); }), peak)();
+  Print("Peak memory of an endless answer", "MiB", peak, TBound::AtMost,
+        2.5 * static_cast<double>(HttpAnswerLimit >> 20));
+
+  peak = 0;
   InProcess([] { return amazon::TKoxQelAmazonCloudDrive().Upload(nullptr, Folder + "/large") != nullptr; }, peak)();
   Print("Peak memory of a 1 GiB Amazon upload", "MiB", peak, TBound::Under, 32);
 }

@@ -159,8 +159,8 @@ class TLoopbackService::TServer : public httplib::Server {
       setsockopt(peer.Socket, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
       const std::string more(64 * 1024, ' ');
       // Far beyond the bound that a client keeps, and yet not for ever, so that a download also comes to an end.
-      for (std::int64_t sent = 0; !FStopping && sent < 8 * HttpAnswerLimit && Write(peer, more);
-           sent += std::ssize(more)) {
+      const auto most = 8 * FService.AnswerLimit();
+      for (std::int64_t sent = 0; !FStopping && sent < most && Write(peer, more); sent += std::ssize(more)) {
       }
     }
     if (reply.End == ClosedWithoutLength && peer.TLS) SSL_shutdown(peer.TLS.get());
@@ -269,6 +269,11 @@ void TLoopbackService::Reset() {
   FState->Script.clear();
   FState->Requests.clear();
   FState->Otherwise = {};
+}
+
+std::int64_t TLoopbackService::AnswerLimit() const {
+  const std::scoped_lock lock(FState->Lock);
+  return HttpAnswerLimit;
 }
 
 std::vector<TRequest> TLoopbackService::Requests() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -111,6 +112,8 @@ class TLoopbackService {
 
   TLoopbackService();
   TReply Answer(const TRequest& request);
+  /// The client's bound for answers, read under the lock that a test passes through when it changes the script.
+  std::int64_t AnswerLimit() const;
 
   struct TState;
   std::unique_ptr<TState> FState;

@@ -352,12 +352,13 @@ class TTransfer {
     if (FHandedOver > 0) FListener.Sent(FHandedOver);
   }
 
+  bool Bodiless() const { return FRequest.Verb == "HEAD" || FResult.Status == 204 || FResult.Status == 304; }
+
   /// Whether the body that libcurl took as whole may have been cut: over HTTPS, only close_notify ends one that has
   /// neither a length nor chunks.
   bool Cut() const {
-    const bool bodiless = FRequest.Verb == "HEAD" || FResult.Status == 204 || FResult.Status == 304;
     const bool delimited = FChunked || Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T) >= 0;
-    return SameText(TURLParts(FRequest.URL).Scheme, "https") && !bodiless && !delimited && !FRedirected &&
+    return SameText(TURLParts(FRequest.URL).Scheme, "https") && !Bodiless() && !delimited && !FRedirected &&
            !FClosedByHost;
   }
 
@@ -377,7 +378,8 @@ class TTransfer {
         (FResult.Status >= 301 && FResult.Status <= 303) || FResult.Status == 307 || FResult.Status == 308;
     if (moved && FRequest.Verb == "GET" && SameText(line.substr(0, 9), "Location:")) FRedirected = true;
     // Refused before its body comes when its length says that it would not fit.
-    if (FHeadersWhole && FRequest.HoldsAnswer && Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T) > HttpAnswerLimit)
+    if (FHeadersWhole && FRequest.HoldsAnswer && !Bodiless() &&
+        Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T) > HttpAnswerLimit)
       return Refuse();
     return bytes.size();
   }
