@@ -188,8 +188,8 @@ struct TReplacingFile::TPlan {
   unsigned Permissions = 0;
 };
 
-/// Writes one block at a time while its caller goes on, on the caller's thread: the kernel does the write. Where the
-/// kernel refuses io_uring, or a write through it, the caller writes the block itself.
+/// Writes one block at a time while its caller goes on: the kernel writes it, and no thread of ours is started. Where
+/// the kernel refuses io_uring, or a write through it, the caller writes the block itself.
 class TReplacingFile::TWriter {
  public:
   TWriter() : FReady(io_uring_queue_init(1, &FRing, 0) == 0) {}
