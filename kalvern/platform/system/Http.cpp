@@ -200,7 +200,8 @@ class TTransfer {
     if (code != CURLE_OK) return Failed(ErrorOf(code, FDetail), *FDetail ? FDetail : curl_easy_strerror(code));
     // libcurl takes an answer cut inside its headers for a whole one
     if (!FHeadersWhole) return Failed(heConnectionAborted, "The answer ended inside its headers");
-    if (Cut()) return Failed(heConnectionAborted, "The connection ended without close_notify before a length");
+    if (Cut())
+      return Failed(heConnectionAborted, "The answer had no length, and its connection ended without close_notify");
     TellSent();
     return std::move(FResult);
   }
@@ -291,8 +292,10 @@ class TTransfer {
 
   void SetHeaders() {
     const auto add = [&](const std::string& line) {
-      FHeaders.reset(curl_slist_append(FHeaders.release(), line.c_str()));
-      if (!FHeaders) FRefused = CURLE_OUT_OF_MEMORY;
+      // The list's head is new after the first line only; a line that fails leaves the list as it was.
+      auto* list = curl_slist_append(FHeaders.get(), line.c_str());
+      if (!list) FRefused = CURLE_OUT_OF_MEMORY;
+      if (list && list != FHeaders.get()) FHeaders.reset(list);
     };
     for (const auto& [name, value] : FRequest.Headers) {
       if (!SameText(name, "Content-Length")) add(Trim(value).empty() ? name + ';' : name + ": " + value);
