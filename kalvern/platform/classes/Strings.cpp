@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace kalvern {
 namespace {
@@ -76,6 +77,17 @@ std::string Hex(std::string_view bytes) {
   std::string result;
   for (const char c : bytes) AppendHex(result, c);
   return result;
+}
+
+bool IsBelowRange(std::string_view number) {
+  const auto e = std::min(number.find_first_of("eE"), number.size());
+  const auto mantissa = number.substr(0, e), exponentText = number.substr(std::min(e + 1, number.size()));
+  const auto point = std::min(mantissa.find('.'), mantissa.size()), first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return true;
+  // The power of ten of the first significant digit, before the exponent.
+  const auto order = static_cast<std::int64_t>(point) - static_cast<std::int64_t>(first) - (first < point ? 1 : 0);
+  const auto exponent = TryStrTo<std::int64_t>(exponentText.empty() ? "0" : exponentText);
+  return exponent ? *exponent < -order : exponentText.starts_with('-');
 }
 
 std::string FloatToStr(double value) {

@@ -42,7 +42,11 @@ std::string Join(const auto& texts, std::string_view delimiter) {
   return joined;
 }
 
-/// The number that the whole of `s` spells; nothing when it spells none or the number does not fit.
+/// Whether a decimal number that does not fit a double is too small rather than too large.
+bool IsBelowRange(std::string_view number);
+
+/// The number that the whole of `s` spells; nothing when it spells none or the number does not fit. A number too near
+/// to 0 to be represented is 0.
 template <class TNumber>
 std::optional<TNumber> TryStrTo(std::string_view s) {
   s = Trim(s);
@@ -50,7 +54,11 @@ std::optional<TNumber> TryStrTo(std::string_view s) {
   if (s.empty() || IsOneOf(s[s[0] == '-' && s.size() > 1 ? 1 : 0], "iInN")) return std::nullopt;  // "inf", "nan"
   TNumber number{};
   const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), number);
-  if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  if (end != s.data() + s.size()) return std::nullopt;
+  if constexpr (std::floating_point<TNumber>) {
+    if (error == std::errc::result_out_of_range && IsBelowRange(s)) return TNumber{};
+  }
+  if (error != std::errc()) return std::nullopt;
   return number;
 }
 
