@@ -71,7 +71,14 @@ TEST(JsonHelpers, WriteAPointInEveryLocale) {
   ExpectTexts({{B::JSONToStrNum("1,2.5"), "1.2,5"},
                {B::StrNumToJSON("1.2,5"), "1,2.5"},
                {B::FloatToJSON(12.5), "12.5"},
-               {B::FloatToJSON(0.1 + 0.2), "0.3"}});
+               {B::FloatToJSON(0.1 + 0.2), "0.3"},
+               {B::FloatToJSON(0.00001), "0.00001"},
+               {B::FloatToJSON(-0.00005), "-0.00005"},
+               {B::FloatToJSON(0.0000099999), "9.9999E-6"},
+               {B::FloatToJSON(1e-6), "1E-6"},
+               {B::FloatToJSON(999999999999999), "999999999999999"},
+               {B::FloatToJSON(1e15), "1E15"},
+               {B::FloatToJSON(-1.25e300), "-1.25E300"}});
   std::locale::global(before);
 }
 
@@ -141,7 +148,7 @@ TEST(WireText, EscapesEachValueForItsPlace) {
       {TAddress("/{}/{}?q={}&e={}", Tricky, "..", Tricky, Encoded("a/~")).Text(),
        '/' + TrickyInPath + "/%2E%2E?q=" + TrickyInQuery + "&e=a%2F%7E"},
       {TAddress("{}/{}?t={}&n={}{}", Path("/a b/../c?"), EncodedPath("~/x"), AsSent("EC%2d1&x"), 1e20, true).Text(),
-       "/a%20b/%2E%2E/c%3F/%7E/x?t=EC%2d1%26x&n=1e%2B20true"},
+       "/a%20b/%2E%2E/c%3F/%7E/x?t=EC%2d1%26x&n=1E20true"},
       {TAddress("/?back={}", TAddress("https://a/?b=1&c")).Text(), "/?back=https://a/?b=1%26c"},
       {TForm("a={}&b={}", Tricky, "John Doe").Text(), "a=" + TrickyInForm + "&b=John Doe"},
       {TJSONText(R"({"a":"{}","b":{}})", Tricky, TJSONText(R"(["{}"])", "{}")).Text(),

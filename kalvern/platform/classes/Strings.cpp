@@ -92,8 +92,24 @@ bool IsBelowRange(std::string_view number) {
 
 std::string FloatToStr(double value) {
   std::array<char, 32> text{};
-  // Adding zero turns -0 into 0.
-  return {text.data(), std::to_chars(text.begin(), text.end(), value + 0.0, std::chars_format::general, 15).ptr};
+  // Fifteen significant digits, which fix the decimal exponent; adding zero turns -0 into 0.
+  const auto end = std::to_chars(text.begin(), text.end(), value + 0.0, std::chars_format::scientific, 14).ptr;
+  const std::string_view scientific(text.data(), end);
+  const auto e = scientific.find('e');
+  if (e == std::string_view::npos) return std::string(scientific);  // "inf", "nan"
+  const int exponent = StrTo<int>(scientific.substr(e + 1));
+  const auto shortest = [](std::string_view digits) {
+    if (digits.find('.') == std::string_view::npos) return digits;
+    digits.remove_suffix(digits.size() - 1 - digits.find_last_not_of('0'));
+    return digits.ends_with('.') ? digits.substr(0, digits.size() - 1) : digits;
+  };
+  if (exponent >= -5 && exponent < 15) {
+    std::array<char, 48> fixed{};
+    const auto precision = std::max(14 - exponent, 0);
+    const auto last = std::to_chars(fixed.begin(), fixed.end(), value + 0.0, std::chars_format::fixed, precision).ptr;
+    return std::string(shortest({fixed.data(), last}));
+  }
+  return std::string(shortest(scientific.substr(0, e))) + 'E' + std::to_string(exponent);
 }
 
 std::string ZeroPadded(int value, std::size_t digits) {

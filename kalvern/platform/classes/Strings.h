@@ -70,7 +70,8 @@ TNumber StrTo(std::string_view s) {
                       (std::integral<TNumber> ? "integer" : "floating point") + " value");
 }
 
-/// The shortest decimal text with up to 15 significant digits and "." as the separator.
+/// The shortest decimal text with up to 15 significant digits and "." as the separator: plain from 0.00001 up to below
+/// 1E15, and otherwise the digits with an exponent that has no "+" and no leading zeros ("1E-6", "1.5E15").
 std::string FloatToStr(double value);
 /// The decimal text with leading zeros up to `digits` digits.
 std::string ZeroPadded(int value, std::size_t digits);
