@@ -79,6 +79,21 @@ std::string Hex(std::string_view bytes) {
   return result;
 }
 
+std::string PercentDecode(std::string_view s) {
+  std::string bytes;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '%') {
+      bytes += s[i];
+    } else if (i + 2 < s.size()) {
+      const char* digits = &s[i + 1];
+      std::uint8_t byte = 0;
+      if (std::from_chars(digits, digits + 2, byte, 16).ptr == digits + 2) bytes += static_cast<char>(byte);
+      i += 2;
+    }
+  }
+  return bytes;
+}
+
 bool IsBelowRange(std::string_view number) {
   const auto e = std::min(number.find_first_of("eE"), number.size());
   const auto mantissa = number.substr(0, e), exponentText = number.substr(std::min(e + 1, number.size()));

@@ -24,6 +24,9 @@ std::string ReplaceAll(std::string_view s, std::string_view from, std::string_vi
 std::vector<std::string_view> Pieces(std::string_view s, char delimiter);
 /// Every byte that `keep` refuses as "%" and two upper-case hexadecimal digits.
 std::string PercentEncode(std::string_view s, bool (*keep)(char));
+/// Each "%" and two hexadecimal digits as that byte, 0 included. Any other "%" is dropped, and with it the two
+/// characters that follow, if two do.
+std::string PercentDecode(std::string_view s);
 /// Two upper-case hexadecimal digits for each byte.
 std::string Hex(std::string_view bytes);
 

@@ -261,6 +261,8 @@ TEST_F(TwitterTest, Writes) {
   };
   post("statuses/update.json", {Signed, FormHeader}, "include_entities=true&status=" + TextEncoded + "&trim_user=true");
   EXPECT_EQ(Component.Tweet(Text), "42");
+  post("statuses/update.json", {Signed, FormHeader}, "include_entities=true&status=a%00b&trim_user=true");
+  EXPECT_EQ(Component.Tweet({"a\0b", 3}), "42");
   post("direct_messages/new.json", {Signed, FormHeader}, "text=" + TextEncoded + "&screen_name=b%26b");
   EXPECT_EQ(Component.DirectMessage(Text, "b&b"), "42");
   post("statuses/retweet/1234567890123456789.json", {Signed}, "");
