@@ -75,10 +75,10 @@ TEST_F(TwitterTest, SignsInFromConnectToOnConnected) {
   Callback({"oauth_token=R+Q"}, "clientid");
   Service
       .Expect("GET " + OAuth + "access_token?" + OAuthSet +
-              "&oauth_token=R%2BQ&oauth_verifier=c0de~*%26&oauth_version=1.0&oauth_signature=<*>")
+              "&oauth_token=R%2BQ&oauth_verifier=c0de~*%26%2541&oauth_version=1.0&oauth_signature=<*>")
       .Headers({})
       .Reply("user_id=5000000000&" + AccessToken + "&screen_name=ann");
-  for (int loads = 0; loads < 2; ++loads) Callback({"oauth_token=R+Q", "oauth_verifier=c0de~*&"}, "clientid");
+  for (int loads = 0; loads < 2; ++loads) Callback({"oauth_token=R+Q", "oauth_verifier=c0de~*&%41"}, "clientid");
   EXPECT_THAT(Events, ElementsAre("token", "connected", "login ok"));
   EXPECT_THAT((TLines{Component.LoginID, Component.LoginUsername, Component.Profile.Name}),
               ElementsAre("5000000000", "ann", ""));
