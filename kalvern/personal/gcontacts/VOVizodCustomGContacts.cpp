@@ -37,7 +37,7 @@ void TIWQelCustomGContacts::GetContacts() {
   for (const auto* entry : feed.Children("entry")) {
     auto& contact = Contacts.Add();
     contact.OwnerName = feed["id"].Text();
-    contact.FromXML(*entry);
+    contact.FromXML(*entry, feed);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "kalvern/personal/gcontacts/VOVizodGContacts.h"
 #include "tests/support/ServiceTest.h"
+#include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
 namespace {
@@ -75,11 +76,11 @@ class GContactsTest : public ServiceTest<TKoxQelGContacts> {
     return Component.Contacts[0];
   }
 
+  /// A contact that was read goes back in its own layout.
   void ExpectUpdate(const TGContact& contact, const std::string& entry) {
-    Service.Expect("PUT " + Feeds + "contacts/default/full/c%401?key=KEY&v=3.0")
-        .Headers(UpdateHeaders)
-        .Body(Opening() + entry + "</entry>");
+    Service.Expect("PUT " + Feeds + "contacts/default/full/c%401?key=KEY&v=3.0").Headers(UpdateHeaders);
     EXPECT_EQ(Component.Update(contact), 200);
+    EXPECT_EQ(XMLLines(Service.Requests().back().Body), XMLLines(Opening() + entry + "</entry>"));
   }
 };
 
@@ -143,6 +144,125 @@ TEST_F(GContactsTest, WritesBackWhatItReadAndOnlyWhatChanged) {
   ExpectUpdate(mill, ID + Wire("<gd:name>\n<gd:familyName>Miller</gd:familyName>\n</gd:name>\n"));
 }
 
+/// A contact as Google sends it, with what the model does not hold: a second organization, an event, gender, hobby
+/// and extended property, an e-mail's display name, a phone number's uri, the yomi of the name, the kinds of an
+/// organization and of a messenger.
+const std::string FullContact = R"(<entry gd:etag='"Qn8_fDVSLit7I2A9XRZTFEgPRwU."'>
+<id>http://www.google.com/m8/feeds/contacts/me%40x/base/c%401</id>
+<updated>2014-05-06T10:00:00.000Z</updated><app:edited>2014-05-06T10:00:00.000Z</app:edited>
+<category scheme='http://schemas.google.com/g/2005#kind' term='http://schemas.google.com/contact/2008#contact'/>
+<title>Ann Lee</title><content type='text'>Met in Cork</content>
+<link rel='self' type='application/atom+xml' href='https://www.google.com/m8/feeds/contacts/me%40x/full/c%401'/>
+<gd:name><gd:fullName yomi='アン・リー'>Ann Lee</gd:fullName><gd:givenName yomi='アン'>Ann</gd:givenName>
+<gd:familyName yomi='リー'>Lee</gd:familyName></gd:name>
+<gContact:nickname>Annie</gContact:nickname><gContact:birthday when='1980-05-17'/>
+<gd:organization rel='http://schemas.google.com/g/2005#work' primary='true'><gd:orgName>Mill</gd:orgName>
+<gd:orgTitle>Boss</gd:orgTitle><gd:orgDepartment>Sales</gd:orgDepartment></gd:organization>
+<gd:organization rel='http://schemas.google.com/g/2005#other'><gd:orgName>Choir</gd:orgName></gd:organization>
+<gContact:event rel='anniversary'><gd:when startTime='2005-06-06'/></gContact:event>
+<gContact:gender value='female'/><gContact:hobby>Sailing</gContact:hobby><gd:extendedProperty name='crm' value='42'/>
+<gd:email rel='http://schemas.google.com/g/2005#work' address='ann@mill.test' displayName='Ann Lee' primary='true'/>
+<gd:email label='Old' address='ann@old.test'/>
+<gd:im address='ann' protocol='http://schemas.google.com/g/2005#SKYPE' rel='http://schemas.google.com/g/2005#home'/>
+<gd:phoneNumber rel='http://schemas.google.com/g/2005#mobile' uri='tel:+353-1-234' primary='true'>+353 1 234</gd:phoneNumber>
+<gd:phoneNumber rel='http://schemas.google.com/g/2005#work_fax'>+353 1 999</gd:phoneNumber>
+<gd:structuredPostalAddress rel='http://schemas.google.com/g/2005#home'><gd:formattedAddress>1 Lane
+Cork</gd:formattedAddress><gd:street>1 Lane</gd:street><gd:city>Cork</gd:city><gd:country code='IE'>Ireland</gd:country>
+</gd:structuredPostalAddress>
+<gContact:relation rel='friend'>Kim</gContact:relation><gContact:userDefinedField key='Size' value='38'/>
+<gContact:website href='https://ann.test' rel='blog' primary='true'/>
+<gContact:groupMembershipInfo href='http://www.google.com/m8/feeds/groups/me@x/base/6'/>
+</entry>)";
+const std::string FullFeed =
+    "<feed xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
+    "xmlns:gContact='http://schemas.google.com/contact/2008' "
+    "xmlns:gd='http://schemas.google.com/g/2005'><id>me@x</id>" +
+    FullContact + "</feed>";
+
+TEST_F(GContactsTest, WritesBackAllThatItReadWithOnlyTheChangedFieldChanged) {
+  const std::string name = "<gd:fullName yomi='アン・リー'>Ann Lee</gd:fullName>";
+  const std::string formatted = "<gd:formattedAddress>1 Lane\nCork</gd:formattedAddress>";
+  const TWriteBackRow<TGContact> rows[] = {
+      {"nothing", [](auto&) {}, "<title>", "<title>"},
+      {"Notes", [](auto& c) { c.Notes = "Met in Dublin"; }, "Met in Cork", "Met in Dublin"},
+      {"FirstName", [](auto& c) { c.FirstName = "Anne"; }, name + "<gd:givenName yomi='アン'>Ann<",
+       "<gd:givenName yomi='アン'>Anne<"},
+      {"LastName", [](auto& c) { c.LastName = "Li"; },
+       name + "<gd:givenName yomi='アン'>Ann</gd:givenName>\n"
+              "<gd:familyName yomi='リー'>Lee<",
+       "<gd:givenName yomi='アン'>Ann</gd:givenName><gd:familyName yomi='リー'>Li<"},
+      {"MiddleName", [](auto& c) { c.MiddleName = "Zoë"; },
+       name + "<gd:givenName yomi='アン'>Ann</gd:givenName>\n"
+              "<gd:familyName yomi='リー'>Lee</gd:familyName>",
+       "<gd:givenName yomi='アン'>Ann</gd:givenName><gd:familyName yomi='リー'>Lee</gd:familyName>"
+       "<gd:additionalName>Zoë</gd:additionalName>"},
+      {"Nickname", [](auto& c) { c.Nickname = "Nan"; }, "Annie", "Nan"},
+      {"BirthDay",
+       [](auto& c) {
+         c.BirthDay = {1981, 5, 17};
+       },
+       "1980-05-17", "1981-05-17"},
+      {"BirthDay cleared", [](auto& c) { c.BirthDay = {}; }, "<gContact:birthday when='1980-05-17'/>", ""},
+      {"Company", [](auto& c) { c.Company = "Works"; }, ">Mill<", ">Works<"},
+      {"JobTitle", [](auto& c) { c.JobTitle = "Chief"; }, ">Boss<", ">Chief<"},
+      {"Emails[0].Address", [](auto& c) { c.Emails[0].Address = "ann@works.test"; }, "ann@mill.test", "ann@works.test"},
+      {"Emails[0].Primary", [](auto& c) { c.Emails[0].Primary = false; }, "displayName='Ann Lee' primary='true'",
+       "displayName='Ann Lee'"},
+      {"Emails[1].EmailType", [](auto& c) { c.Emails[1].EmailType = ftWork; }, "label='Old' address='ann@old.test'",
+       "address='ann@old.test' rel='http://schemas.google.com/g/2005#work'"},
+      {"Emails, one deleted", [](auto& c) { c.Emails.Delete(0); },
+       "<gd:email rel='http://schemas.google.com/g/2005#work' address='ann@mill.test' displayName='Ann Lee' "
+       "primary='true'/>",
+       ""},
+      {"InstantMessengers[0].ID", [](auto& c) { c.InstantMessengers[0].ID = "ann.lee"; }, "address='ann'",
+       "address='ann.lee'"},
+      {"PhoneNumbers[0].Number", [](auto& c) { c.PhoneNumbers[0].Number = "+353 1 235"; }, "+353 1 234<",
+       "+353 1 235<"},
+      {"PhoneNumbers[1].PhoneType, the first value", [](auto& c) { c.PhoneNumbers[1].PhoneType = ptMobile; },
+       "#work_fax", "#mobile"},
+      {"PostalAddresses[0].City", [](auto& c) { c.PostalAddresses[0].City = "Cobh"; },
+       formatted + "<gd:street>1 Lane</gd:street><gd:city>Cork<", "<gd:street>1 Lane</gd:street><gd:city>Cobh<"},
+      {"Relations[0].Relation, the first value", [](auto& c) { c.Relations[0].Relation = grSpouse; }, "'friend'",
+       "'spouse'"},
+      {"CustomItems[0].Value", [](auto& c) { c.CustomItems[0].Value = "40"; }, "'38'", "'40'"},
+      {"Websites[0].URL", [](auto& c) { c.Websites[0].URL = "https://lee.test"; }, "https://ann.test",
+       "https://lee.test"},
+      {"Groups", [](auto& c) { c.Groups.Add().ID = "7"; }, "base/6'/>",
+       "base/6'/><gContact:groupMembershipInfo href='http://www.google.com/m8/feeds/groups/me@x/base/7'/>"},
+  };
+  // The namespaces that the feed declared for the entry, and the one that the entry's writer adds.
+  const auto declared = [](const std::string& entry) {
+    return ReplaceAll(
+        entry, ".\"'>",
+        ".\"' xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
+        "xmlns:gContact='http://schemas.google.com/contact/2008' xmlns:gd='http://schemas.google.com/g/2005' "
+        "xmlns:batch='http://schemas.google.com/gdata/batch'>");
+  };
+  for (const auto& row : rows) {
+    Service.Expect(ReadContacts).Reply(FullFeed);
+    Component.GetContacts();
+    auto& contact = Component.Contacts[0];
+    row.Change(contact);
+    Service.Expect("PUT " + Feeds + "contacts/default/full/c%401?key=KEY&v=3.0");
+    Component.Update(contact);
+    EXPECT_EQ(XMLLines(Service.Requests().back().Body), XMLLines(declared(Changed(FullContact, row)))) << row.Field;
+  }
+}
+
+TEST_F(GContactsTest, LosesNothingOfAContactThatItWritesBackUnchanged) {
+  Service.Expect(ReadContacts).Reply(FullFeed);
+  Component.GetContacts();
+  TGContact copy;
+  copy.Assign(Component.Contacts[0]);
+  Service.Expect("PUT <*>");
+  Service.Expect("PUT <*>");
+  Component.Update(Component.Contacts[0]);
+  Component.Update(copy);
+  const auto requests = Service.Requests();
+  EXPECT_THAT(LostXML(FullContact, requests[1].Body), IsEmpty());
+  EXPECT_THAT(LostXML(FullContact, requests[2].Body), IsEmpty());
+}
+
 TEST_F(GContactsTest, KeepsBirthdaysWithAndWithoutAYear) {
   const auto entry = [](const std::string& when) { return ID + "<gContact:birthday when='" + when + "'/>\r\n"; };
   const std::pair<const char*, TDateTime> cases[] = {
@@ -159,6 +279,12 @@ TEST_F(GContactsTest, KeepsBirthdaysWithAndWithoutAYear) {
   ExpectUpdate(contact, entry("1975-01-02"));
   contact.BirthDay = {};
   ExpectUpdate(contact, ID);
+  // One that reads as none goes back until the caller clears it.
+  for (const char* when : {"--02-29", "1980-02-30"}) {
+    auto& unreadable = Read(entry(when));
+    unreadable.BirthDay = {};
+    ExpectUpdate(unreadable, ID);
+  }
 }
 
 TEST_F(GContactsTest, NoValueChangesTheShapeOfAnEntry) {
