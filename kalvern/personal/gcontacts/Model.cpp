@@ -202,7 +202,9 @@ void TGContact::ReadLists(const TXMLElement& entry) {
     site.WebsiteType = ReadKind(*from, WebsiteRels, wtCustom, site.CustomType, site.OtherRel);
   }
   for (const auto* from : entry.Children("gContact:groupMembershipInfo")) {
-    Groups.Add().ID = LastSegment(from->Attribute("href"));
+    auto& group = Groups.Add();
+    group.FSource.Keep(*from);
+    group.ID = group.FIDAsRead = LastSegment(from->Attribute("href"));
   }
 }
 
@@ -311,19 +313,24 @@ void TGContact::WriteLists(TXMLText& xml) const {
   }
   if (OwnerName.empty()) return;
   for (const auto& group : Groups) {
-    xml.Add("<gContact:groupMembershipInfo href='{}groups/{}/base/{}'/>\r\n", FeedBase, OwnerName, group.ID);
+    const TXMLText one("<gContact:groupMembershipInfo href='{}groups/{}/base/{}'/>", FeedBase, OwnerName, group.ID);
+    // A membership of another group is a new one, which takes nothing of the old.
+    xml.Add("{}\r\n", group.ID == group.FIDAsRead ? group.FSource.Merge(one, {}) : one);
   }
 }
 
-void TGGroup::FromXML(const TXMLElement& Entry) {
+void TGGroup::FromXML(const TXMLElement& Entry, const TXMLElement& Feed) {
+  FSource.Keep(Entry, Feed);
   ID = EntryID(Entry);
   Summary = Entry["title"].Text();
 }
 
 TXMLText TGGroup::ToXML() const {
-  return OpenEntry(GroupNamespace)
-      .Add("<category scheme=\"{}#kind\" term=\"{}\"/>\r\n<title type=\"text\">{}</title>\r\n</entry>", GData,
-           GroupNamespace, Summary);
+  return FSource.Merge(
+      OpenEntry(GroupNamespace)
+          .Add("<category scheme=\"{}#kind\" term=\"{}\"/>\r\n<title type=\"text\">{}</title>\r\n</entry>", GData,
+               GroupNamespace, Summary),
+      {"title", "title/@type"});
 }
 
 }  // namespace kalvern::gcontacts

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "kalvern/core/wire/KeptSource.h"
 #include "kalvern/core/wire/WireText.h"
 #include "kalvern/platform/classes/Collection.h"
@@ -102,6 +104,14 @@ using TGRelations = TCollection<TGRelation>;
 /// A contact's membership of the group with that identifier.
 struct TGContactGroup {
   std::string ID;
+
+ private:
+  friend class TGContact;
+
+  /// The membership as read, which goes back as it came, in Google's spelling of the address and with its deleted
+  /// mark, until ID changes.
+  TKeptXML FSource;
+  std::string FIDAsRead;
 };
 using TGContactGroups = TCollection<TGContactGroup>;
 
@@ -147,7 +157,8 @@ class TGContact : public TCollectionItem {
   /// The address of the account that the contact was read from.
   std::string OwnerName;
 
-  /// The photo's address with the access token of the contact's component in it; empty when there is no photo.
+  /// The photo's address with the access token of the contact's component in it; empty when there is no photo, and when
+  /// the address is not an https one on Google's hosts, which alone may see the token.
   std::string ImageURL() const;
   /// Takes the address without a token.
   void SetImageURL(std::string Value) { FImageURL = std::move(Value); }
@@ -174,12 +185,20 @@ class TGContact : public TCollectionItem {
 using TGContacts = TCollection<TGContact>;
 
 struct TGGroup {
+  TGGroup() = default;
+  TGGroup(std::string ID, std::string Summary) : ID(std::move(ID)), Summary(std::move(Summary)) {}
+
   std::string ID;
   /// The group's title.
   std::string Summary;
 
-  void FromXML(const TXMLElement& Entry);
+  /// Fills the group from an Atom entry, which it keeps for the write-back; `Feed` is the document that holds it.
+  void FromXML(const TXMLElement& Entry, const TXMLElement& Feed = {});
   TXMLText ToXML() const;
+
+ private:
+  /// The entry as read, with the content and the extended properties that an update keeps.
+  TKeptXML FSource;
 };
 
 class TGGroups : public TCollection<TGGroup> {

@@ -146,7 +146,7 @@ TEST_F(GContactsTest, WritesBackWhatItReadAndOnlyWhatChanged) {
 
 /// A contact as Google sends it, with what the model does not hold: a second organization, an event, gender, hobby
 /// and extended property, an e-mail's display name, a phone number's uri, the yomi of the name, the kinds of an
-/// organization and of a messenger.
+/// organization and of a messenger, the deleted mark of a membership and Google's spelling of its address.
 const std::string FullContact = R"(<entry gd:etag='"Qn8_fDVSLit7I2A9XRZTFEgPRwU."'>
 <id>http://www.google.com/m8/feeds/contacts/me%40x/base/c%401</id>
 <updated>2014-05-06T10:00:00.000Z</updated><app:edited>2014-05-06T10:00:00.000Z</app:edited>
@@ -171,7 +171,8 @@ Cork</gd:formattedAddress><gd:street>1 Lane</gd:street><gd:city>Cork</gd:city><g
 </gd:structuredPostalAddress>
 <gContact:relation rel='friend'>Kim</gContact:relation><gContact:userDefinedField key='Size' value='38'/>
 <gContact:website href='https://ann.test' rel='blog' primary='true'/>
-<gContact:groupMembershipInfo href='http://www.google.com/m8/feeds/groups/me@x/base/6'/>
+<gContact:groupMembershipInfo deleted='false' href='http://www.google.com/m8/feeds/groups/me%40x/base/6'/>
+<gContact:groupMembershipInfo deleted='true' href='http://www.google.com/m8/feeds/groups/me%40x/base/8'/>
 </entry>)";
 const std::string FullFeed =
     "<feed xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
@@ -227,8 +228,14 @@ TEST_F(GContactsTest, WritesBackAllThatItReadWithOnlyTheChangedFieldChanged) {
       {"CustomItems[0].Value", [](auto& c) { c.CustomItems[0].Value = "40"; }, "'38'", "'40'"},
       {"Websites[0].URL", [](auto& c) { c.Websites[0].URL = "https://lee.test"; }, "https://ann.test",
        "https://lee.test"},
-      {"Groups", [](auto& c) { c.Groups.Add().ID = "7"; }, "base/6'/>",
-       "base/6'/><gContact:groupMembershipInfo href='http://www.google.com/m8/feeds/groups/me@x/base/7'/>"},
+      {"Groups", [](auto& c) { c.Groups.Add().ID = "7"; }, "base/8'/>",
+       "base/8'/><gContact:groupMembershipInfo href='http://www.google.com/m8/feeds/groups/me@x/base/7'/>"},
+      {"Groups[0].ID", [](auto& c) { c.Groups[0].ID = "7"; },
+       "deleted='false' href='http://www.google.com/m8/feeds/groups/me%40x/base/6'",
+       "href='http://www.google.com/m8/feeds/groups/me@x/base/7'"},
+      {"Groups, one deleted", [](auto& c) { c.Groups.Delete(0); },
+       "<gContact:groupMembershipInfo deleted='false' href='http://www.google.com/m8/feeds/groups/me%40x/base/6'/>",
+       ""},
   };
   // The namespaces that the feed declared for the entry, and the one that the entry's writer adds.
   const auto declared = [](const std::string& entry) {
@@ -331,11 +338,13 @@ TEST_F(GContactsTest, AddsAndDeletesAContact) {
 }
 
 TEST_F(GContactsTest, ReadsReplacesAndDeletesAPhoto) {
-  const std::string link = "<link rel='http://schemas.google.com/contacts/2008/rel#photo' href='https://p.test/?v=3'";
+  const auto href = Service.Local("https://www.google.com/m8/feeds/photos/media/default/c%401");
+  const auto link = "<link rel='http://schemas.google.com/contacts/2008/rel#photo' href='" + href + "'";
   EXPECT_EQ(Read(link + "/>").ImageURL(), "");
   const auto& contact = Read(ID + link + " gd:etag='1'/><link rel='self' href='no' gd:etag='1'/>");
-  EXPECT_EQ(contact.ImageURL(), "https://p.test/?v=3&access_token=acc3ss");
-  EXPECT_EQ(TGContact(contact).ImageURL(), "https://p.test/?v=3");
+  EXPECT_EQ(Service.Public(contact.ImageURL()),
+            "https://www.google.com/m8/feeds/photos/media/default/c%401?access_token=acc3ss");
+  EXPECT_EQ(TGContact(contact).ImageURL(), href);
 
   const auto photo = Feeds + "photos/media/default/c%401?key=KEY&v=3.0";
   Component.UpdateImage(contact, Folder.Path("missing.png"));
@@ -346,6 +355,9 @@ TEST_F(GContactsTest, ReadsReplacesAndDeletesAPhoto) {
   Component.UpdateImage(contact, Folder.Write("a.png", "pixels"));
   Service.Expect("POST " + photo).Headers(DeleteHeaders).Body("");
   Component.DeleteImage(contact);
+  const auto& withQuery = Read(ID + link.substr(0, link.size() - 1) + "?v=3' gd:etag='1'/>");
+  EXPECT_EQ(Service.Public(withQuery.ImageURL()),
+            "https://www.google.com/m8/feeds/photos/media/default/c%401?v=3&access_token=acc3ss");
 }
 
 TEST_F(GContactsTest, ReadsAddsAndRenamesGroups) {
@@ -371,8 +383,51 @@ TEST_F(GContactsTest, ReadsAddsAndRenamesGroups) {
   Service.Expect("POST <*>").Reply(201, created);
   Component.AddGroup(group);
   EXPECT_EQ(Component.Groups.IndexOf(group), 1);
+  // A group that was never read sends the writer's entry alone.
   Service.Expect("PUT " + Feeds + "groups/default/full/6?key=KEY&v=3.0").Headers(UpdateHeaders).Body(entry("Kin"));
-  Component.UpdateGroup(group);
+  Component.UpdateGroup({"6", "Kin"});
+}
+
+/// A group as Google sends it, with what the model does not hold: its content, extended properties (one of them XML
+/// in no namespace) and links.
+const std::string FullGroup = R"(<entry gd:etag='"Rn05fDVSLyp7ImA9WxRbGEUORQM."'>
+<id>http://www.google.com/m8/feeds/groups/me%40x/base/6</id>
+<updated>2014-05-06T10:00:00.000Z</updated><app:edited>2014-05-06T10:00:00.000Z</app:edited>
+<category scheme='http://schemas.google.com/g/2005#kind' term='http://schemas.google.com/contact/2008#group'/>
+<title>Kin</title><content>Family and in-laws</content>
+<link rel='self' type='application/atom+xml' href='https://www.google.com/m8/feeds/groups/me%40x/full/6'/>
+<link rel='edit' type='application/atom+xml' href='https://www.google.com/m8/feeds/groups/me%40x/full/6'/>
+<gd:extendedProperty name='more info about the group'><info xmlns=''>Nice people.</info></gd:extendedProperty>
+<gd:extendedProperty name='color' value='teal'/>
+</entry>)";
+
+TEST_F(GContactsTest, WritesBackAllOfAGroupThatItReadWithOnlyItsTitleChanged) {
+  // The written title names its type, the one that Atom assumes for a title without one.
+  const TWriteBackRow<TGGroup> rows[] = {
+      {"nothing", [](auto&) {}, "<title>", "<title type='text'>"},
+      {"Summary", [](auto& g) { g.Summary = "Kith & kin"; }, "<title>Kin<", "<title type='text'>Kith &amp; kin<"},
+      {"Summary cleared", [](auto& g) { g.Summary.clear(); }, "<title>Kin</title>", "<title type='text'/>"},
+  };
+  const auto declared =
+      ReplaceAll(FullGroup, ".\"'>",
+                 ".\"' xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
+                 "xmlns:gContact='http://schemas.google.com/contact/2008' xmlns:gd='http://schemas.google.com/g/2005' "
+                 "xmlns:batch='http://schemas.google.com/gdata/batch'>");
+  for (const auto& row : rows) {
+    Service.Expect("GET " + Feeds + "groups/default/full?key=KEY&max-results=5000&v=3.0")
+        .Reply(
+            "<feed xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
+            "xmlns:gContact='http://schemas.google.com/contact/2008' "
+            "xmlns:gd='http://schemas.google.com/g/2005'><id>me@x</id>" +
+            FullGroup + "</feed>");
+    Component.GetContactGroups();
+    // A copy goes back as whole as the group itself.
+    auto group = Component.Groups[0];
+    row.Change(group);
+    Service.Expect("PUT " + Feeds + "groups/default/full/6?key=KEY&v=3.0").Headers(UpdateHeaders);
+    Component.UpdateGroup(group);
+    EXPECT_EQ(XMLLines(Service.Requests().back().Body), XMLLines(Changed(declared, row))) << row.Field;
+  }
 }
 
 TEST_F(GContactsTest, FreesAGroupOnlyWhenItIsGone) {
