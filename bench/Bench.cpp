@@ -1,11 +1,14 @@
 // kalvern_bench SERVER FOLDER, run by scripts/bench. Ours and the reference take turns, so that both meet the same
 // machine, and each figure is the median of its rounds.
 #include <curl/curl.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <numeric>
 #include <random>
@@ -73,6 +76,68 @@ TRound CurlProgram(const std::string& arguments) {
                    ignored);
 }
 
+/// A host on loopback that answers each request with a listing that has no length and no end. It gives up on a
+/// connection after 20 seconds, so that a client without a bound is measured, and not the machine's end.
+class TEndlessHost {
+ public:
+  TEndlessHost() {
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    Require(bind(listener, reinterpret_cast<sockaddr*>(&address), size) == 0 && listen(listener, 4) == 0 &&
+                getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) == 0,
+            "Opening the endless host");
+    URL = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/drive/v2/files";
+    FChild = fork();
+    if (FChild == 0) Serve(listener);
+    close(listener);
+  }
+  TEndlessHost(const TEndlessHost&) = delete;
+  TEndlessHost& operator=(const TEndlessHost&) = delete;
+  ~TEndlessHost() {
+    kill(FChild, SIGKILL);
+    waitpid(FChild, nullptr, 0);
+  }
+
+  std::string URL;
+
+ private:
+  [[noreturn]] static void Serve(int listener) {
+    std::string items;
+    while (items.size() < 256 * 1024) items += R"({"id":"item","title":"Item","mimeType":"text/plain"},)";
+    for (;;) {
+      const int connection = accept(listener, nullptr, nullptr);
+      char request[16384];
+      if (recv(connection, request, sizeof request, 0) > 0) {
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n{\"items\":[";
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        bool open = send(connection, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+        while (open && std::chrono::steady_clock::now() < end)
+          open = send(connection, items.data(), items.size(), MSG_NOSIGNAL) > 0;
+      }
+      close(connection);
+    }
+  }
+
+  pid_t FChild = 0;
+};
+
+/// Work that must fail, with no more memory than a cap, so that a client without a bound cannot end the machine.
+std::function<bool()> FailsWithin(std::int64_t capBytes, const std::function<void()>& work) {
+  return [=] {
+    const rlimit cap{static_cast<rlim_t>(capBytes), static_cast<rlim_t>(capBytes)};
+    setrlimit(RLIMIT_AS, &cap);
+    try {
+      work();
+    } catch (const Exception&) {
+      return true;
+    } catch (const std::bad_alloc&) {
+      std::fprintf(stderr, "The memory cap was reached\n");
+    }
+    return false;
+  };
+}
+
 /// Runs before this process has a connection of its own, which its children must not share.
 void LargeTransfers() {
   const auto large = Server + "/large", sink = Server + "/sink", received = Folder + "/received";
@@ -98,6 +163,20 @@ void LargeTransfers() {
   Compare("1 GiB upload : curl -T", 5, send(hcPut), upload, 1);
   Compare("1 GiB multipart upload : curl -T", 5, send(hcPostMultiPart), upload, 1);
   Print("Peak memory of those four", "MiB", peak, 32);
+
+  peak = 0;
+  TVOVizodBase logged;
+  logged.Logging = true;
+  logged.SetLogFileName(Folder + "/download.log");
+  Compare("1 GiB download, logged : curl", 5,
+          InProcess([&] { return logged.HttpsGet(large, received, 0).empty(); }, peak), download, 0.7);
+  Print("Peak memory of a logged 1 GiB download", "MiB", peak, 32);
+  Print("Bytes in the log for those five", "bytes", static_cast<double>(GetFileSize(Folder + "/download.log")), 1000);
+
+  peak = 0;
+  const TEndlessHost endless;
+  InProcess(FailsWithin(4LL << 30, [&] { TVOVizodBase().HttpsGet(endless.URL); }), peak)();
+  Print("Peak memory of an endless answer", "MiB", peak, 2.5 * static_cast<double>(HttpAnswerLimit >> 20));
 
   peak = 0;
   InProcess([] { return amazon::TKoxQelAmazonCloudDrive().Upload(nullptr, Folder + "/large") != nullptr; }, peak)();
