@@ -75,10 +75,10 @@ TEST_F(TwitterTest, SignsInFromConnectToOnConnected) {
   Respond({"oauth_token=R+Q"}, "clientid");
   Service
       .Expect("GET " + OAuth + "access_token?" + OAuthSet +
-              "&oauth_token=R%2BQ&oauth_verifier=c0de~*%26&oauth_version=1.0&oauth_signature=<*>")
+              "&oauth_token=R%2BQ&oauth_verifier=c0de~*%26%2541&oauth_version=1.0&oauth_signature=<*>")
       .Headers({})
       .Reply("user_id=5000000000&" + AccessToken + "&screen_name=ann");
-  for (int loads = 0; loads < 2; ++loads) Callback({"oauth_token=R+Q", "oauth_verifier=c0de~*&"}, "clientid");
+  for (int loads = 0; loads < 2; ++loads) Callback({"oauth_token=R+Q", "oauth_verifier=c0de~*&%41"}, "clientid");
   EXPECT_THAT(Events, ElementsAre("token", "connected", "login ok"));
   EXPECT_THAT((TLines{Component.LoginID, Component.LoginUsername, Component.Profile.Name}),
               ElementsAre("5000000000", "ann", ""));
@@ -103,6 +103,17 @@ TEST_F(TwitterTest, ReportsEachWayInWhichALoginFails) {
 
   FinishLogin(200, AccessToken + "&user_id=1&screen_name=");
   EXPECT_THAT(Events, ElementsAre("token", "connected", "login failed"));
+}
+
+TEST_F(TwitterTest, TakesNoCutTokenAnswerForALogin) {
+  BeginLogin();
+  // What came before the connection was cut: the secret is shortened.
+  Service.Expect("GET " + OAuth + "access_token?<*>")
+      .Reply("user_id=1&screen_name=ann&oauth_token=acc3ss&oauth_token_secret=acc3")
+      .End(CutWithoutLength);
+  Thrown([&] { Callback({"oauth_token=REQ", "oauth_verifier=c0de"}, "clientid"); });
+  EXPECT_THAT(Events, testing::Not(testing::Contains(testing::AnyOf("token", "connected", "login ok"))));
+  EXPECT_THAT(Component.FToken_Access + Component.FToken_Access_Secret + Stored("ACCESS_TOKEN_SECRET"), IsEmpty());
 }
 
 TEST_F(TwitterTest, ALoginForgetsThePreviousUsersLists) {
@@ -262,6 +273,8 @@ TEST_F(TwitterTest, Writes) {
   };
   post("statuses/update.json", {Signed, FormHeader}, "include_entities=true&status=" + TextEncoded + "&trim_user=true");
   EXPECT_EQ(Component.Tweet(Text), "42");
+  post("statuses/update.json", {Signed, FormHeader}, "include_entities=true&status=a%00b&trim_user=true");
+  EXPECT_EQ(Component.Tweet({"a\0b", 3}), "42");
   post("direct_messages/new.json", {Signed, FormHeader}, "text=" + TextEncoded + "&screen_name=b%26b");
   EXPECT_EQ(Component.DirectMessage(Text, "b&b"), "42");
   post("statuses/retweet/1234567890123456789.json", {Signed}, "");
