@@ -3,7 +3,7 @@
 #include <functional>
 #include <span>
 
-#include "kalvern/platform/system/Http.h"
+#include "kalvern/platform/system/HttpClient.h"
 
 namespace kalvern {
 

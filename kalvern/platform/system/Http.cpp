@@ -14,6 +14,7 @@
 
 #include "kalvern/platform/classes/Finally.h"
 #include "kalvern/platform/classes/Strings.h"
+#include "kalvern/platform/system/HttpClient.h"
 
 namespace kalvern {
 
