@@ -5,7 +5,7 @@
 
 namespace kalvern {
 
-/// How the Live services write a gender; geNotSpecified has no text.
+/// How the Live services write a gender. The one that the user did not tell has no text.
 inline constexpr TEnumText<TGender> LiveGenders[] = {{geFemale, "female"}, {geMale, "male"}};
 
 }  // namespace kalvern
