@@ -24,7 +24,8 @@ class TMediaService : public TBase {
   using TBase::TBase;
 
  protected:
-  /// As Raise, but throws when the handler destroyed the component, so that no further step can touch it.
+  /// Raises the event when it has a handler, and throws when the handler destroyed the component, so that no further
+  /// step can touch it.
   void Tell(const auto& Handler, auto&... Arguments) {
     const auto alive = this->Lifetime();
     this->Raise(Handler, Arguments...);

@@ -90,10 +90,11 @@ TAnswer TVOVizodBase::Exchange(TExchange exchange) {
   };
 
   if (!exchange.StartLine.empty()) Log(exchange.StartLine);
+  // GetOAuthHeader ends its value with CR LF, and libcurl ends each line itself.
   for (auto& [name, value] : exchange.Request.Headers) {
-    if (value.ends_with("\r\n")) value.resize(value.size() - 2);  // as GetOAuthHeader's does
+    if (value.ends_with("\r\n")) value.resize(value.size() - 2);
   }
-  const auto agent = Agent;  // a handler may change it
+  const auto agent = Agent;  // the request holds a view of it, and a handler may change Agent meanwhile
   exchange.Request.Agent = agent;
   for (auto* name : {&exchange.Upload.Name, &exchange.Download.Name}) *name = MaskCredentials(*name);
   TListener listener(*this, exchange);
