@@ -45,7 +45,7 @@ class TOAuth1Login : public TBase {
   /// After the binding's DoAuth: sets App.CallBackURL to the application's address with the routing key as
   /// "clientid", and asks for a request token, which it keeps in FToken_Auth and FToken_Auth_Secret, both empty when
   /// none came. True when one came.
-  bool RequestRequestToken(const TOAuth1Flow& Flow) {
+  bool GetRequestToken(const TOAuth1Flow& Flow) {
     auto& callback = this->App.CallBackURL;
     callback = this->WebApplication->GetApplicationURL() + "/?clientid=" + this->FGUID;
     const auto address = Flow.Base("request_token");
@@ -69,14 +69,14 @@ class TOAuth1Login : public TBase {
   /// Exchanges the request token and `Verifier` for the access token. When the answer holds it and each of the
   /// `Required` fields, keeps it in FToken_Access and FToken_Access_Secret and gives the answer's fields; otherwise
   /// gives none and leaves the tokens as they were.
-  TStringList RequestAccessToken(const TOAuth1Flow& Flow, std::string_view Verifier,
-                                 std::initializer_list<std::string_view> Required = {}) {
+  TStringList GetAccessToken(const TOAuth1Flow& Flow, std::string_view Verifier,
+                             std::initializer_list<std::string_view> Required = {}) {
     const auto address = Flow.Base("access_token");
     this->RequestParams = this->OAuthParams(this->App.Key(), this->FToken_Auth, Verifier);
     auto fields = this->RequestOAuthToken(
         this->WithRequestParams(address, this->SignRequestParams("GET", address, this->FToken_Auth_Secret)));
-    if (std::ranges::any_of(Required, [&](std::string_view name) { return fields.IndexOfName(name) < 0; })) return {};
-    if (fields.Count() == 0) return fields;
+    const auto missing = [&](std::string_view name) { return fields.IndexOfName(name) < 0; };
+    if (fields.Count() == 0 || std::ranges::any_of(Required, missing)) return {};
     this->FToken_Access = fields.Value("oauth_token");
     this->FToken_Access_Secret = fields.Value("oauth_token_secret");
     return fields;

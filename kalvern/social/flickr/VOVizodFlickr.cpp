@@ -13,7 +13,7 @@ constexpr TOAuth1Flow Flow{
 
 void TKoxQelFlickr::DoAuth() {
   TCloudBaseIW::DoAuth();
-  RequestRequestToken(Flow);
+  GetRequestToken(Flow);
   GoToAuthorization(Flow);
 }
 
@@ -25,7 +25,7 @@ void TKoxQelFlickr::LoginResponse(const TStrings& QueryFields) {
 }
 
 void TKoxQelFlickr::GetAuthToken() {
-  if (RequestAccessToken(Flow, Verifier).Count() == 0) return;
+  if (GetAccessToken(Flow, Verifier).Count() == 0) return;
   UserID = UserName = "";  // or the listings would be those of the previous user
   DoReceivedAccessToken();
 }

@@ -16,7 +16,7 @@ constexpr TOAuth1Flow Flow{
 
 void TKoxQelTwitter::DoAuth() {
   TCloudBaseIW::DoAuth();
-  if (!RequestRequestToken(Flow)) return DoAccessDenied();
+  if (!GetRequestToken(Flow)) return DoAccessDenied();
   GoToAuthorization(Flow);
 }
 
@@ -25,7 +25,7 @@ void TKoxQelTwitter::LoginResponse(const TStrings& QueryFields) {
   const auto token = QueryFields.Value("oauth_token"), verifier = QueryFields.Value("oauth_verifier");
   if (token.empty() || token != FToken_Auth || verifier.empty()) return;
 
-  const auto fields = RequestAccessToken(Flow, verifier, {"user_id", "screen_name"});
+  const auto fields = GetAccessToken(Flow, verifier, {"user_id", "screen_name"});
   if (fields.Count() == 0) return DoAccessDenied();
   // The request token is spent: a reload of the callback page must not end in a refusal.
   FToken_Auth.clear();
