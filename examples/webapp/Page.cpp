@@ -79,6 +79,38 @@ THTML Events(const gcalendar::TGCalendarItems& events) {
   return html.Add("</ul>");
 }
 
+// ---- Twitter
+
+THTML Tweets(const twitter::TIWQelCustomTwitter& twitter) {
+  THTML html(R"(<p class="who">Signed in as @{}</p>)", twitter.Profile.ScreenName);
+  if (twitter.Statuses.Count() == 0) return html.Add(R"(<p class="empty">No tweets yet.</p>)");
+  html.Add(R"(<ul class="tweets">)");
+  for (const auto& tweet : twitter.Statuses) {
+    html.Add(R"(<li><span class="name">{}</span><small>@{} · {}</small></li>)", tweet.Text, tweet.User.ScreenName,
+             Formatted(tweet.CreatedAt, "%d %b %H:%M"));
+  }
+  return html.Add("</ul>");
+}
+
+// ---- PayPal
+
+THTML Shop(const TVisitor& visitor) {
+  const auto& payment = visitor.PayPal;
+  THTML html(R"(<section id="paypal"><header><h2>PayPal</h2>)");
+  html.AddIf(visitor.Settings.PayPal.StandIn, R"(<span class="badge">stand-in</span>)")
+      .Add(R"(</header><ul class="order">)");
+  for (const auto& line : payment.Transactions) {
+    html.Add("<li><span>{} × {}</span><span>{}</span></li>", line.Name, line.Quantity,
+             Amount(line.Price * line.Quantity));
+  }
+  html.Add("<li><span>Shipping</span><span>{}</span></li>", Amount(payment.Transaction.Shipping))
+      .Add(R"(<li class="total"><span>Total</span><span>{}</span></li></ul>)", OrderTotal(payment))
+      .AddIf(visitor.Paid > 0, R"(<p class="who">You have paid for {} {}.</p>)", visitor.Paid,
+             visitor.Paid == 1 ? "order" : "orders");
+  const auto pay = Form(visitor, "/paypal/pay", THTML("<button>Pay with PayPal</button>"));
+  return html.Add(R"(<footer class="pay">{}</footer></section>)", pay);
+}
+
 // ---- The page
 
 /// Without `content`, invites the visitor to sign in.
@@ -96,16 +128,20 @@ THTML Card(const TVisitor& visitor, const std::string& id, const TCloudApp& app,
 
 }  // namespace
 
-void SendHome(Response& response, TVisitor& visitor, bool box, bool google) {
+void SendHome(Response& response, TVisitor& visitor, TSignedIn signedIn) {
   const auto& settings = visitor.Settings;
-  const auto files = box ? std::optional(Files(visitor)) : std::nullopt;
-  const auto events = google ? std::optional(Events(visitor.Calendar.Items)) : std::nullopt;
-  THTML body("<h1>Kalvern <span>Your files and your calendar</span></h1>");
+  const auto files = signedIn.Box ? std::optional(Files(visitor)) : std::nullopt;
+  const auto events = signedIn.Google ? std::optional(Events(visitor.Calendar.Items)) : std::nullopt;
+  const auto tweets = signedIn.Twitter ? std::optional(Tweets(visitor.Twitter)) : std::nullopt;
+  const bool standIn =
+      settings.Box.StandIn || settings.Google.StandIn || settings.Twitter.StandIn || settings.PayPal.StandIn;
+  THTML body("<h1>Kalvern <span>Your files, your calendar, your tweets and a shop</span></h1>");
   body.AddIf(!visitor.Notice.Text.empty(), R"(<p role="status" class="notice {}">{}</p>)",
              visitor.Notice.Good ? "good" : "bad", visitor.Notice.Text)
-      .Add(R"(<div class="cards">{}{}</div>)", Card(visitor, "box", visitor.Box.App, settings.Box, files),
-           Card(visitor, "google", visitor.Calendar.App, settings.Google, events))
-      .AddIf(settings.Box.StandIn || settings.Google.StandIn,
+      .Add(R"(<div class="cards">{}{}{}{}</div>)", Card(visitor, "box", visitor.Box.App, settings.Box, files),
+           Card(visitor, "google", visitor.Calendar.App, settings.Google, events),
+           Card(visitor, "twitter", visitor.Twitter.App, settings.Twitter, tweets), Shop(visitor))
+      .AddIf(standIn,
              R"(<p class="note">A <span class="badge">stand-in</span> runs on this machine, with made-up accounts. )"
              "For the real service, set its keys as <code>docs/web-framework.md</code> describes.</p>");
   SendPage(response, "Kalvern example", body);

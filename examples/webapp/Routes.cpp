@@ -45,6 +45,7 @@ httplib::Server::Handler ForVisitor(TVisitors& visitors, TVisitorHandler handler
 
 TVOVizodBase& ServiceOf(TVisitor& visitor, const Request& request) {
   if (request.matches[1] == "box") return visitor.Box;
+  if (request.matches[1] == "twitter") return visitor.Twitter;
   return visitor.Calendar;
 }
 
@@ -59,23 +60,41 @@ void Relay(const Request& request, Response& response) {
   SendError(response, 400, "That is not the address of a consent page.");
 }
 
-/// The redirect that follows takes the code out of the address bar.
+// ---- Paying
+
+/// Without an answer from PayPal, PayOnline calls the visitor's GoToURL with the way to the checkout page.
+void Pay(TVisitor& visitor, const Request&, Response&) {
+  if (visitor.PayPal.PayOnline(visitor) == resFailed) visitor.Notice = {visitor.PayPal.LoginError, false};
+}
+
+// ---- The services' callbacks
+
+/// A service sends the browser back with the routing key as "state" or as "clientid", whichever it uses. The redirect
+/// that follows takes the code out of the address bar.
+bool IsCallback(const Request& request) { return request.has_param("state") || request.has_param("clientid"); }
+
 void Callback(TVisitor& visitor, const Request& request) {
   TStringList fields;
   for (const auto& [name, value] : request.params) fields.Add(name + '=' + value);
-  visitor.Notice = {"The sign-in was not completed.", false};  // unless OnConnected says otherwise
+  // Unless an event of the component says otherwise.
+  const bool payment = request.has_param("paypalcallback") || request.has_param("paypalcancel");
+  visitor.Notice = {payment ? "The payment was not completed." : "The sign-in was not completed.", false};
   visitor.Controller.ProcessRequest(fields);
 }
 
 // ---- The home page, to which the services also send the browser back
 
 void Home(TVisitor& visitor, const Request& request, Response& response) {
-  if (request.has_param("state")) return Callback(visitor, request);
+  if (IsCallback(request)) return Callback(visitor, request);
 
-  const bool box = IsSignedIn(visitor.Box), google = IsSignedIn(visitor.Calendar);
-  if (box) visitor.Box.GetDriveInfo();
-  if (google) visitor.Calendar.GetCalendar(Now().Date(), Now().Date() + std::chrono::days(30), 20);
-  SendHome(response, visitor, box, google);
+  const TSignedIn signedIn{IsSignedIn(visitor.Box), IsSignedIn(visitor.Calendar), IsSignedIn(visitor.Twitter)};
+  if (signedIn.Box) visitor.Box.GetDriveInfo();
+  if (signedIn.Google) visitor.Calendar.GetCalendar(Now().Date(), Now().Date() + std::chrono::days(30), 20);
+  if (signedIn.Twitter) {
+    visitor.Twitter.Statuses.Clear();
+    visitor.Twitter.GetStatuses(5);
+  }
+  SendHome(response, visitor, signedIn);
   visitor.Notice = {};
 }
 
@@ -93,8 +112,9 @@ void Fail(const Request& request, Response& response, const std::exception_ptr& 
 void AddRoutes(TServer& Server, TVisitors& Visitors) {
   Server.Get("/", ForVisitor(Visitors, Home));
   Server.Get("/site/cloud/", Relay);
-  Server.Post("/(box|google)/sign-in", ForVisitor(Visitors, SignIn));
-  Server.Post("/(box|google)/sign-out", ForVisitor(Visitors, SignOut));
+  Server.Post("/(box|google|twitter)/sign-in", ForVisitor(Visitors, SignIn));
+  Server.Post("/(box|google|twitter)/sign-out", ForVisitor(Visitors, SignOut));
+  Server.Post("/paypal/pay", ForVisitor(Visitors, Pay));
   Server.Post("/box/folder", ForVisitor(Visitors, CreateFolder));
   Server.Post("/box/upload", ForVisitor(Visitors, Upload));
   Server.Get("/box/download", ForVisitor(Visitors, Download));

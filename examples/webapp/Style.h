@@ -63,6 +63,17 @@ details form { position: absolute; z-index: 1; top: -7px; right: calc(100% + 8px
 .events b { display: block; font-size: 19px; }
 .events small { display: block; }
 
+.who { margin: 0; padding: 12px 20px; color: var(--soft); }
+.tweets { padding: 0 20px 12px; }
+.tweets li { padding: 8px 0; border-bottom: 1px solid var(--line); }
+.tweets li:last-child { border-bottom: 0; }
+.tweets small { display: block; }
+.order { flex: 1; padding: 10px 20px; }
+.order li { display: flex; justify-content: space-between; padding: 6px 0; }
+.order .total { margin-top: 4px; border-top: 1px solid var(--line); font-weight: 600; }
+.pay form { display: block; }
+.pay button { width: 100%; }
+
 .dialog { max-width: 400px; margin: 12vh auto; padding: 28px; text-align: center; }
 .dialog form { display: grid; gap: 8px; }
 

@@ -3,6 +3,7 @@
 #include <kalvern/platform/system/Crypto.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace webapp {
 namespace {
@@ -11,6 +12,20 @@ constexpr std::size_t MostVisitorsInMemory = 200;
 
 bool HasStoredTokens(const TVOVizodBase& component) {
   return !component.PersistTokens.DataSource->DataSet()->FieldText("ACCESS_TOKEN").value_or("").empty();
+}
+
+/// What a visitor can buy.
+void TakeOrder(paypal::TKoxPayPalClient& payment) {
+  auto& mug = payment.Transactions.Add();
+  mug.Name = "Kalvern mug";
+  mug.Price = 12.5;
+  mug.Number = 1;
+  auto& stickers = payment.Transactions.Add();
+  stickers.Name = "Sticker";
+  stickers.Price = 1.2;
+  stickers.Quantity = 3;
+  stickers.Number = 2;
+  payment.Transaction.Shipping = 4;
 }
 
 }  // namespace
@@ -34,6 +49,19 @@ TVisitor::TVisitor(const TSettings& ASettings, std::string AID) : Settings(ASett
   Bind(Box, Settings.Box, FBoxTokens);
   Bind(Calendar, Settings.Google, FGoogleTokens);
   Calendar.Scopes = {GoogleScope("userinfo.profile"), GoogleScope("calendar.readonly")};  // no more than is needed
+  Bind(Twitter, Settings.Twitter, FTwitterTokens);
+
+  PayPal.Seller = Settings.PayPal.Credentials;
+  PayPal.ServerType = paypal::stSandBox;
+  PayPal.SetServerController(&Controller);
+  TakeOrder(PayPal);
+  // The buyer's return calls these from ProcessRequest.
+  PayPal.OnPayPalPaymentOK = [this](TObject*) {
+    ++Paid;
+    Notice = {"Paid " + OrderTotal(PayPal) + "."};
+  };
+  PayPal.OnPayPalCancel = [this](TObject*) { Notice = {"The payment was cancelled.", false}; };
+  PayPal.OnPayPalFailed = [this](TObject*) { Notice = {"PayPal did not take the payment.", false}; };
 }
 
 std::string TVisitor::Derived(std::string_view purpose) const { return Hex(HMACSha1(purpose, ID)); }
@@ -51,8 +79,25 @@ bool IsSignedIn(TVOVizodBase& Component) {
 }
 
 TVisitors::TVisitors(const TSettings& ASettings) : Settings(ASettings) {
-  TSQLiteDataSet(Settings.TokenDatabase)
-      .ExecSQL("CREATE TABLE IF NOT EXISTS tokens (OWNER TEXT PRIMARY KEY, ACCESS_TOKEN TEXT, REFRESH_TOKEN TEXT)");
+  TSQLiteDataSet database(Settings.TokenDatabase);
+  database.ExecSQL("CREATE TABLE IF NOT EXISTS tokens (OWNER TEXT PRIMARY KEY, ACCESS_TOKEN TEXT, REFRESH_TOKEN TEXT)");
+  try {
+    database.ExecSQL("ALTER TABLE tokens ADD COLUMN ACCESS_TOKEN_SECRET TEXT");
+  } catch (const Exception&) {
+    // The column is there already.
+  }
+}
+
+std::string Amount(double Value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", Value);
+  return text;
+}
+
+std::string OrderTotal(const paypal::TKoxPayPalClient& Payment) {
+  const auto& costs = Payment.Transaction;
+  return Amount(Payment.GetTotalPaymentAmount() + costs.Shipping + costs.Insurance + costs.Tax) + ' ' +
+         Payment.GetCurrency();
 }
 
 std::shared_ptr<TVisitor> TVisitors::Find(const std::string& ID) {
@@ -63,7 +108,9 @@ std::shared_ptr<TVisitor> TVisitors::Find(const std::string& ID) {
     return *known;
   }
   const auto stored = std::make_shared<TVisitor>(Settings, ID);
-  return HasStoredTokens(stored->Box) || HasStoredTokens(stored->Calendar) ? Keep(stored) : nullptr;
+  const bool known =
+      HasStoredTokens(stored->Box) || HasStoredTokens(stored->Calendar) || HasStoredTokens(stored->Twitter);
+  return known ? Keep(stored) : nullptr;
 }
 
 std::shared_ptr<TVisitor> TVisitors::Add() {

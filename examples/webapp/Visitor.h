@@ -1,7 +1,9 @@
 #pragma once
 
 #include <kalvern/personal/gcalendar/VOVizodGCalendar.h>
+#include <kalvern/personal/paypal/IWPayPalClient.h>
 #include <kalvern/platform/stores/SQLiteDataSet.h>
+#include <kalvern/social/twitter/VOVizodTwitter.h>
 #include <kalvern/storage/box/VOVizodBoxNet.h>
 
 #include <list>
@@ -18,11 +20,18 @@ struct TKeys {
   bool StandIn = false;
 };
 
+/// The API credentials of a PayPal sandbox account, which takes no real money.
+struct TSeller {
+  paypal::TIWPayPalSeller Credentials;
+  bool StandIn = false;
+};
+
 struct TSettings {
   /// Where browsers reach the application, without a final slash.
   std::string URL;
   std::string TokenDatabase;
-  TKeys Box, Google;
+  TKeys Box, Google, Twitter;
+  TSeller PayPal;
 };
 
 /// One browser's user, with components of their own. To those components it is the web application.
@@ -40,6 +49,11 @@ class TVisitor : public TIWApplication {
   TKoxCloudServerController Controller;
   box::TKoxQelBoxNetDrive Box;
   gcalendar::TKoxQelGCalendar Calendar;
+  twitter::TKoxQelTwitter Twitter;
+  /// Takes the payment for Order.
+  paypal::TKoxPayPalClient PayPal;
+  /// How many orders the visitor has paid.
+  int Paid = 0;
 
   /// Where the answer to the current request sends the browser.
   std::string NextURL;
@@ -68,11 +82,17 @@ class TVisitor : public TIWApplication {
   /// A text that is particular to this visitor and does not give the ID away.
   std::string Derived(std::string_view purpose) const;
 
-  TTokenRow FBoxTokens{Settings.TokenDatabase}, FGoogleTokens{Settings.TokenDatabase};
+  TTokenRow FBoxTokens{Settings.TokenDatabase}, FGoogleTokens{Settings.TokenDatabase},
+      FTwitterTokens{Settings.TokenDatabase};
 };
 
 /// Whether a visitor's component has tokens that work, if need be after a refresh. Unlike Connect, begins no login.
 bool IsSignedIn(TVOVizodBase& Component);
+
+/// An amount of money as the buyer reads it, with two decimals.
+std::string Amount(double Value);
+/// What the order costs in all, and its currency.
+std::string OrderTotal(const paypal::TKoxPayPalClient& Payment);
 
 /// The visitors of the application, for any thread. Those who were not seen for long live on in the database alone.
 class TVisitors {

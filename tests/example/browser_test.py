@@ -9,8 +9,9 @@ import sys
 import tempfile
 import unittest
 from pathlib import Path
-from urllib.parse import quote, urlencode, urlsplit
+from urllib.parse import parse_qs, quote, urlencode, urlsplit
 
+from oauthlib.oauth1 import SIGNATURE_TYPE_QUERY, Client
 from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.service import Service
@@ -21,6 +22,11 @@ PATIENCE = 120  # seconds; only a failure takes that long
 
 ADAS_FILES = ["Projects", "Engine", "Bernoulli numbers.csv", "Roadmap.md", "Notes for Ada.txt"]
 BENS_FILES = ["Recipes", "Bread.md", "Notes for Ben.txt"]
+ADAS_TWEETS = [
+    "The sourdough has risen. Bread for everybody on Friday.",
+    "Note G is done: the engine computes the Bernoulli numbers.",
+]
+BENS_TWEETS = ["Farmers' market at eight & the baking course on Saturday."]
 
 
 def program(name):
@@ -52,14 +58,20 @@ class Application:
                 self.process.kill()
 
     def request(self, path, body=None, **headers):
-        """One request as no browser would send it."""
-        connection = http.client.HTTPConnection(urlsplit(self.url).netloc, timeout=PATIENCE)
-        headers.setdefault("Content-Type", "application/x-www-form-urlencoded")
-        connection.request("GET" if body is None else "POST", path, body, headers)
-        with connection.getresponse() as response:
-            response.read()
-        connection.close()
-        return response
+        """One request to the example as no browser would send it."""
+        return send(self.url + path.lstrip("/"), body, **headers)
+
+
+def send(url, body=None, **headers):
+    """One request, whose answer has its body as `text`."""
+    parts = urlsplit(url)
+    connection = http.client.HTTPConnection(parts.netloc, timeout=PATIENCE)
+    headers.setdefault("Content-Type", "application/x-www-form-urlencoded")
+    connection.request("GET" if body is None else "POST", parts.path + (parts.query and "?" + parts.query), body, headers)
+    with connection.getresponse() as response:
+        response.text = response.read().decode()
+    connection.close()
+    return response
 
 
 class Visitor:
@@ -134,6 +146,12 @@ class Visitor:
     def events(self):
         return self.texts("#google .name")
 
+    def tweets(self):
+        return self.texts("#twitter .name")
+
+    def paid(self):
+        return self.texts("#paypal .who")
+
     def notice(self):
         return self.find(".notice").text
 
@@ -164,8 +182,8 @@ class ExampleTest(unittest.TestCase):
 
     def test_visitors_whose_logins_overlap_get_their_own_accounts_and_keep_them(self):
         ada, ben = self.ada, self.ben
-        self.assertEqual(ada.texts("header .badge"), ["stand-in"] * 2)
-        for service, first, second in ("box", ada, ben), ("google", ben, ada):
+        self.assertEqual(ada.texts("header .badge"), ["stand-in"] * 4)
+        for service, first, second in ("box", ada, ben), ("google", ben, ada), ("twitter", ada, ben):
             ada.submit(f"/{service}/sign-in")
             ben.submit(f"/{service}/sign-in")
             for visitor in first, second:
@@ -181,6 +199,7 @@ class ExampleTest(unittest.TestCase):
             self.assertEqual((ada.files(), ben.files()), (ADAS_FILES, BENS_FILES))
             self.assertIn("Talk: engines & looms", ada.events())
             self.assertEqual(ben.events(), ["Farmers' market", "Baking course"])
+            self.assertEqual((ada.tweets(), ben.tweets()), (ADAS_TWEETS, BENS_TWEETS))
 
         ben.browser.get(ada.row("Notes for Ada.txt").find_element(By.LINK_TEXT, "Download").get_attribute("href"))
         self.assertEqual(ben.notice(), "There is no such file or folder.")
@@ -190,12 +209,54 @@ class ExampleTest(unittest.TestCase):
 
     def test_a_callback_completes_only_a_login_that_the_same_browser_began_and_allowed(self):
         ada, ben = self.ada, self.ben
-        ben.submit("/box/sign-in")
-        ada.browser.get(ben.browser.current_url)  # Ben lures Ada to his consent page
-        ada.allow("Ada")
-        self.assertEqual((ada.notice(), ada.files()), ("The sign-in was not completed.", []))
-        ben.press(ben.find("button.quiet"))  # Deny
-        self.assertEqual((ben.notice(), ben.files()), ("The sign-in was not completed.", []))
+        for service, names in ("box", Visitor.files), ("twitter", Visitor.tweets):
+            with self.subTest(service):
+                ben.submit(f"/{service}/sign-in")
+                ada.browser.get(ben.browser.current_url)  # Ben lures Ada to his consent page
+                ada.allow("Ada")
+                self.assertEqual((ada.notice(), names(ada)), ("The sign-in was not completed.", []))
+                ben.go_home()
+                ben.submit(f"/{service}/sign-in")
+                ben.press(ben.find("button.quiet"))  # Deny
+                self.assertEqual((ben.notice(), names(ben)), ("The sign-in was not completed.", []))
+
+    def test_the_oauth1_stand_in_agrees_with_oauthlib(self):
+        self.ada.submit("/twitter/sign-in")
+        token_url = "{0.scheme}://{0.netloc}/oauth/request_token".format(urlsplit(self.ada.browser.current_url))
+        callback = self.application.url + "?clientid=1"
+
+        def signed(secret="stand-in", **options):
+            return Client("stand-in", client_secret=secret, callback_uri=callback, **options).sign(token_url)
+
+        in_header = signed()[:2]
+        in_query = signed(signature_type=SIGNATURE_TYPE_QUERY)[0]
+        for case, (url, headers), status in (
+            ("signed in the header", in_header, 200),
+            ("the same nonce again", in_header, 401),
+            ("signed in the query", (in_query, {}), 200),
+            ("with another secret", signed("other")[:2], 401),
+            ("a value changed", (signed(signature_type=SIGNATURE_TYPE_QUERY)[0].replace("%3D1", "%3D2"), {}), 401),
+            ("a field added", (lambda url, headers: (url + "?x=1", headers))(*signed()[:2]), 401),
+        ):
+            with self.subTest(case):
+                answer = send(url, **headers)
+                self.assertEqual(answer.status, status, answer.text)
+                if status == 200:
+                    self.assertTrue(parse_qs(answer.text)["oauth_token_secret"])
+
+    def test_two_visitors_pay_cancel_and_replay(self):
+        ada, ben = self.ada, self.ben
+        for visitor in ada, ben:
+            visitor.submit("/paypal/pay")
+        self.assertIn("pay 20.1 USD.", ada.find("p").text)
+        ben.press(ben.find("button.quiet"))  # Cancel
+        self.assertEqual((ben.notice(), ben.paid()), ("The payment was cancelled.", []))
+
+        # The buyer's return, which the browser would follow.
+        back = send(ada.browser.current_url, "account=Ada").getheader("Location")
+        for notice in "Paid 20.10 USD.", "The payment was not completed.":
+            ada.browser.get(back)
+            self.assertEqual((ada.notice(), ada.paid()), (notice, ["You have paid for 1 order."]))
 
     def test_create_upload_download_and_delete(self):
         ada, ben = self.ada, self.ben

@@ -140,7 +140,8 @@ void Me(const std::string& account, const Request&, Response& response) {
 }  // namespace
 
 std::unique_ptr<TStandIn> StandInForBox(const std::string& Callback) {
-  auto box = std::make_unique<TStandIn>("Box", Callback, "/oauth2/authorize", "(?:/api)?/oauth2/token");
+  auto box = std::make_unique<TStandIn>("Box", Callback);
+  box->AddOAuth2("/oauth2/authorize", "(?:/api)?/oauth2/token");
   const auto files = std::make_shared<TBoxFiles>();
   const auto with = [&](auto method) { return box->Authorized(std::bind_front(method, files)); };
   box->Server.Get("/2.0/users/me", box->Authorized(Me))

@@ -53,7 +53,8 @@ void UserInfo(const std::string& account, const Request&, Response& response) {
 }  // namespace
 
 std::unique_ptr<TStandIn> StandInForGoogle(const std::string& Callback) {
-  auto google = std::make_unique<TStandIn>("Google", Callback, "/o/oauth2/auth", "/o/oauth2/token");
+  auto google = std::make_unique<TStandIn>("Google", Callback);
+  google->AddOAuth2("/o/oauth2/auth", "/o/oauth2/token");
   google->Server.Get("/oauth2/v1/userinfo", google->Authorized(UserInfo))
       .Get("/calendar/v3/users/me/settings", google->Authorized(Settings))
       .Get("/calendar/v3/calendars/primary/events", google->Authorized(ListEvents));
