@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "kalvern/platform/classes/Strings.h"
@@ -51,6 +52,17 @@ struct TPersistTokens {
 
   void Assign(const TPersistTokens& Source) { *this = Source; }
 };
+
+/// How stored tokens are obfuscated, which keeps them from a glance and not from anybody who has the store.
+/// Process-wide; set before the first token is loaded. A store can only be read with the values that wrote it.
+struct TTokenScrambling {
+  std::uint16_t StoreKey = 0x4B17;
+  /// For TokensAsString.
+  std::uint16_t TextKey = 0x9E3D;
+  std::uint16_t Multiplier = 0x6255;
+  std::uint16_t Addend = 0x3619;
+};
+extern TTokenScrambling TokenScrambling;
 
 enum class TLogLevel { llBasic, llDetail };
 using enum TLogLevel;

@@ -2,6 +2,7 @@
 
 #include "kalvern/core/google/VOVizodGoogleIW.h"
 #include "kalvern/core/live/VOVizodLiveIW.h"
+#include "kalvern/core/wire/EnumTable.h"
 #include "kalvern/personal/paypal/IWPayPalClient.h"
 #include "kalvern/platform/ide/Properties.h"
 #include "kalvern/social/facebook/VOVizodFacebook.h"
@@ -14,6 +15,36 @@
 
 namespace kalvern::palette {
 namespace {
+
+// ---- The names of the enumerations, as a form text and the object inspector give them
+
+constexpr TEnumText<TPersistLocation> Locations[] = {
+    {plIniFile, "plIniFile"}, {plRegistry, "plRegistry"}, {plDatabase, "plDatabase"}};
+constexpr TEnumText<TLogLevel> LogLevels[] = {{llBasic, "llBasic"}, {llDetail, "llDetail"}};
+constexpr TEnumText<TCloudLocale> Locales[] = {
+    {lcDefault, "lcDefault"}, {lcEnglish, "lcEnglish"}, {lcDutch, "lcDutch"},     {lcGerman, "lcGerman"},
+    {lcFrench, "lcFrench"},   {lcSpanish, "lcSpanish"}, {lcItalian, "lcItalian"}, {lcPortuguese, "lcPortuguese"},
+    {lcGreek, "lcGreek"},     {lcDanish, "lcDanish"},   {lcRussian, "lcRussian"}, {lcRomanian, "lcRomanian"},
+    {lcSwedish, "lcSwedish"}, {lcFinnish, "lcFinnish"}, {lcTurkish, "lcTurkish"}, {lcJapanese, "lcJapanese"}};
+constexpr TEnumText<dropbox::TDropBoxLanguage> Languages[] = {
+    {dropbox::dlDefault, "dlDefault"}, {dropbox::dlEnglish, "dlEnglish"},       {dropbox::dlGerman, "dlGerman"},
+    {dropbox::dlFrench, "dlFrench"},   {dropbox::dlIndonesian, "dlIndonesian"}, {dropbox::dlChinese, "dlChinese"},
+    {dropbox::dlItalian, "dlItalian"}, {dropbox::dlJapanese, "dlJapanese"},     {dropbox::dlPolish, "dlPolish"},
+    {dropbox::dlRussian, "dlRussian"}, {dropbox::dlPortuguese, "dlPortuguese"}, {dropbox::dlSpanish, "dlSpanish"},
+    {dropbox::dlKorean, "dlKorean"}};
+constexpr TEnumText<facebook::TFacebookAPIVersion> APIVersions[] = {
+    {facebook::av10, "av10"}, {facebook::av21, "av21"}, {facebook::av24, "av24"}};
+constexpr TEnumText<paypal::TIWCreditCardType> CardTypes[] = {{paypal::ctVisa, "ctVisa"},
+                                                              {paypal::ctMasterCard, "ctMasterCard"},
+                                                              {paypal::ctDiscover, "ctDiscover"},
+                                                              {paypal::ctAmericanExpress, "ctAmericanExpress"}};
+constexpr TEnumText<paypal::TIWCurrency> Currencies[] = {{paypal::crEUR, "crEUR"},
+                                                         {paypal::crUSD, "crUSD"},
+                                                         {paypal::crAUD, "crAUD"},
+                                                         {paypal::crCAD, "crCAD"},
+                                                         {paypal::crGBP, "crGBP"}};
+constexpr TEnumText<paypal::TIWServerType> ServerTypes[] = {{paypal::stLive, "stLive"},
+                                                            {paypal::stSandBox, "stSandBox"}};
 
 // ---- The bases
 
@@ -30,7 +61,7 @@ void App(TPublisher& publish, TCloudApp& app) {
 }
 
 void PersistTokens(TPublisher& publish, TPersistTokens& store) {
-  publish("Location", store.Location, "plIniFile plRegistry plDatabase");
+  publish("Location", store.Location, Locations);
   publish("Section", store.Section);
   publish("Key", store.Key);
   publish("DataSource", store.DataSource);
@@ -42,7 +73,7 @@ void Service(TPublisher& publish, TVOVizodBase& c) {
   publish("PersistTokens", c.PersistTokens, PersistTokens);
   publish("Scopes", c.Scopes);
   publish("Logging", c.Logging);
-  publish("LogLevel", c.LogLevel, "llBasic llDetail");
+  publish("LogLevel", c.LogLevel, LogLevels);
   publish.ReadOnly("Version", c.Version());
   publish("OnUploadProgress", c.OnUploadProgress);
   publish("OnDownloadProgress", c.OnDownloadProgress);
@@ -69,9 +100,7 @@ void LoginEvents(TPublisher& publish, TLoginEvents& c) {
 
 template <class TClass>
 void Localized(TPublisher& publish, TClass& c) {
-  publish("Locale", c.Locale,
-          "lcDefault lcEnglish lcDutch lcGerman lcFrench lcSpanish lcItalian lcPortuguese lcGreek lcDanish lcRussian "
-          "lcRomanian lcSwedish lcFinnish lcTurkish lcJapanese");
+  publish("Locale", c.Locale, Locales);
 }
 
 template <class TClass>
@@ -84,15 +113,13 @@ void Live(TPublisher& publish, TClass& c) {
 
 void Dropbox(TPublisher& publish, dropbox::TIWQelCustomDropBox& c) {
   using TClass = dropbox::TIWQelCustomDropBox;
-  publish("Language", c.Language,
-          "dlDefault dlEnglish dlGerman dlFrench dlIndonesian dlChinese dlItalian dlJapanese dlPolish dlRussian "
-          "dlPortuguese dlSpanish dlKorean");
+  publish("Language", c.Language, Languages);
   publish("FileLimit", c, &TClass::FileLimit, &TClass::SetFileLimit);
 }
 
 void Facebook(TPublisher& publish, facebook::TIWQelCustomFacebook& c) {
   using TClass = facebook::TIWQelCustomFacebook;
-  publish("APIVersion", c, &TClass::APIVersion, &TClass::SetAPIVersion, "av10 av21 av24");
+  publish("APIVersion", c, &TClass::APIVersion, &TClass::SetAPIVersion, APIVersions);
 }
 
 template <class TClass>
@@ -126,7 +153,7 @@ void Seller(TPublisher& publish, paypal::TIWPayPalSeller& seller) {
 
 void CreditCard(TPublisher& publish, paypal::TIWPayPalCreditCard& card) {
   publish("Number", card.Number);
-  publish("CardType", card.CardType, "ctVisa ctMasterCard ctDiscover ctAmericanExpress");
+  publish("CardType", card.CardType, CardTypes);
   publish("VerificationCode", card.VerificationCode);
   publish("ExpirationMonth", card.ExpirationMonth);
   publish("ExpirationYear", card.ExpirationYear);
@@ -142,7 +169,7 @@ void OrderLine(TPublisher& publish, paypal::TPayPalTransaction& line) {
 }
 
 void Order(TPublisher& publish, paypal::TIWPayPalTransaction& order) {
-  publish("Currency", order.Currency, "crEUR crUSD crAUD crCAD crGBP");
+  publish("Currency", order.Currency, Currencies);
   publish("Shipping", order.Shipping);
   publish("Insurance", order.Insurance);
   publish("Tax", order.Tax);
@@ -154,7 +181,7 @@ void PayPal(TPublisher& publish, paypal::TKoxPayPalClient& c) {
   publish("CreditCard", c.CreditCard, CreditCard).Stored = false;  // a buyer's card must never reach a file
   publish("Transactions", c.Transactions, OrderLine);
   publish("Transaction", c.Transaction, Order);
-  publish("ServerType", c.ServerType, "stLive stSandBox");
+  publish("ServerType", c.ServerType, ServerTypes);
   publish("OnPayPalPaymentOK", c.OnPayPalPaymentOK);
   publish("OnPayPalCancel", c.OnPayPalCancel);
   publish("OnPayPalFailed", c.OnPayPalFailed);

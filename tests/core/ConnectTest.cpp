@@ -71,7 +71,20 @@ TEST_F(Routing, GoesByStateAndThenByClientID) {
        {TStringList{"STATE=KA", "clientid=KB"}, {"state=", "clientid=KB"}, {"state=ka"}, {"state="}}) {
     Controller->ProcessRequest(fields);
   }
+  EXPECT_THAT(Events, ElementsAre("a", "b"));  // b once, though it has two entries
+}
+
+TEST_F(Routing, AKeyCompletesOneCallback) {
+  const auto a = Join("a", "KA"), b = Join("b", "KB");
+  b->OnCallback = [&](TObject*) {
+    Events.push_back("b");
+    Controller->ProcessRequest({"state=KB"});  // played again from inside the handler
+    Controller->Clients[1].ID = "KB2";         // the next login of b
+  };
+  for (const char* key : {"KA", "KB", "KA", "KB", "KB2"})
+    Controller->ProcessRequest(TStringList{std::string("state=") + key});
   EXPECT_THAT(Events, ElementsAre("a", "b", "b"));
+  EXPECT_EQ(Controller->Clients[0].ID + Controller->Clients[1].ID, "KB2");  // the key that the handler made stays
 }
 
 TEST_F(Routing, LeavesNoLinkToWhatIsGone) {
@@ -116,7 +129,11 @@ TEST(CustomClient, RaisesTheEventOfItsResult) {
 }
 
 TEST(Relay, IsNoOpenRedirect) {
-  const auto moved = std::exchange(Hosts, {});
+  std::vector<std::string> moved;
+  for (auto* host : Hosts.All()) {
+    moved.push_back(*host);
+    *host = std::string(host->Default());
+  }
   EXPECT_EQ(CheckURL("https://a/?b=c&d"), "/site/cloud/?url=https%3A%2F%2Fa%2F%3Fb%3Dc%26d");
   EXPECT_EQ(RelayTarget("https://www.linkedin.com/uas?scope=a b\r\nX: 1"),
             "https://www.linkedin.com/uas?scope=a%20b%0D%0AX:%201");
@@ -130,7 +147,7 @@ TEST(Relay, IsNoOpenRedirect) {
                           "https://evilpryv.io/access"}) {
     EXPECT_EQ(RelayTarget(url), std::nullopt) << url;
   }
-  Hosts = moved;
+  for (std::size_t i = 0; auto* host : Hosts.All()) *host = moved[i++];
 }
 
 }  // namespace

@@ -143,6 +143,70 @@ TEST(Masking, HidesValuesAndNothingElse) {
   });
 }
 
+TEST(Masking, HidesTheValueOfEachSecretName) {
+  for (const std::string name : {"access_token",
+                                 "oauth2_access_token",
+                                 "oauth_token",
+                                 "oauth_token_secret",
+                                 "refresh_token",
+                                 "client_secret",
+                                 "secret",
+                                 "auth",
+                                 "readToken",
+                                 "key",
+                                 "api_key",
+                                 "oauth_signature",
+                                 "oauth_verifier",
+                                 "id_token",
+                                 "token",
+                                 "prYvtoken",
+                                 "authentication_token",
+                                 "accessToken",
+                                 "refreshToken",
+                                 "AccessToken",
+                                 "sessionToken",
+                                 "apiKey",
+                                 "password",
+                                 "PWD",
+                                 "SIGNATURE",
+                                 "ACCT",
+                                 "CVV2"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(MaskCredentials("a=1&" + name + "=T&b=2"), "a=1&" + name + "=***&b=2");
+    EXPECT_EQ(MaskCredentials(R"({")" + name + R"(":"T","b":2})"), R"({")" + name + R"(":"***","b":2})");
+    EXPECT_EQ(MaskCredentials("<" + name + ">T</" + name + ">"), "<" + name + ">***</" + name + ">");
+  }
+  EXPECT_EQ(MaskCredentials("code=T"), "code=***");
+}
+
+TEST(Masking, FindsSecretsInEveryForm) {
+  ExpectTexts({
+      {MaskCredentials("https://app.test/back#access_token=T&state=1"),
+       "https://app.test/back#access_token=***&state=1"},
+      {MaskCredentials("url=https%3A%2F%2Fh%2Fa%3Faccess_token%3DT%26x%3D1 next"),
+       "url=https%3A%2F%2Fh%2Fa%3Faccess_token%3D***%26x%3D1 next"},
+      {MaskCredentials("url=h%3Fx%3D1%26refresh_token%3dT"), "url=h%3Fx%3D1%26refresh_token%3d***"},
+      {MaskCredentials(R"({"error":"{\"access_token\":\"T\",\"x\":1}"})"),
+       R"({"error":"{\"access_token\":\"***\",\"x\":1}"})"},
+      {MaskCredentials("<r><access_token>T</access_token><ns:oauth_token_secret>S</ns:oauth_token_secret></r>"),
+       "<r><access_token>***</access_token><ns:oauth_token_secret>***</ns:oauth_token_secret></r>"},
+      {MaskCredentials("Authorization: Bearer T\r\nAuthorization: basic QWxhZGRpbg==\r\n"),
+       "Authorization: Bearer ***\r\nAuthorization: basic ***\r\n"},
+      {MaskCredentials(R"({"headers":{"Authorization":"Bearer T"}} {\"auth\":\"Bearer T\"})"),
+       R"({"headers":{"Authorization":"Bearer ***"}} {\"auth\":\"***\"})"},
+      {MaskCredentials(R"(OAuth oauth_token="T", oauth_signature="S%3D", oauth_nonce="n")"),
+       R"(OAuth oauth_token="***", oauth_signature="***", oauth_nonce="n")"},
+  });
+}
+
+TEST(Masking, LeavesWhatIsNoSecret) {
+  for (const std::string text :
+       {"monkey=1&country-code=us&tokens=2&key_id=3", R"({"code":"kept","token":5,"token_type":"bearer"})",
+        "<code>404</code><Keys>k</Keys>", "Bearer", "WWW-Authenticate: Bearer", "%3Dx%26code", "\\u0026=1"}) {
+    EXPECT_EQ(MaskCredentials(text), text);
+  }
+}
+
 TEST(Log, WritesStampedLinesForTheOwnerOnly) {
   const TScratchFolder folder;
   const TFixedTime fixed("Europe/Brussels", {2015, 1, 31, 8, 45, 12});

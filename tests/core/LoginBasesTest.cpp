@@ -25,9 +25,9 @@ TEST_F(GoogleLogin, RunsFromConnectToTheProfile) {
                                    "&redirect_uri=https%3A%2F%2Fapp.test%2F&response_type=code&client_id=KEY&approval_"
                                    "prompt=force&access_type=offline&hl=ja");
 
-  Callback({"code=c0de", "error=access_denied"});
+  Respond({"code=c0de", "error=access_denied"});
   Service.Expect(TokenRequest).Reply(R"({"access_token":""})");
-  Callback({"code=c0de"});
+  Respond({"code=c0de"});
   EXPECT_THAT(Events, IsEmpty());
 
   Service.Expect(TokenRequest)
@@ -42,6 +42,7 @@ TEST_F(GoogleLogin, RunsFromConnectToTheProfile) {
   EXPECT_EQ(std::tie(Component.LoginUsername, Component.Profile.Gender, Component.Profile.Verified),
             std::tuple("Zoë B", ggNone, true));
   EXPECT_EQ(Stored("REFRESH_TOKEN"), "r3fresh2");
+  ExpectKeySpent();
 }
 
 TEST_F(GoogleLogin, DoesNotTakeASecondUserForTheFirst) {
@@ -106,10 +107,11 @@ TEST_F(LiveLogin, RunsFromDoAuthToTheProfile) {
       .Headers({FormHeader})
       .Body("client_id=KEY&redirect_uri=https%3A%2F%2Ffixed.test%2Fback%3Fclientid%3D" + RoutingKey() +
             "&client_secret=s3cret&code=c0de&grant_type=authorization_code")
-      .Reply(Tokens);
+      .Reply(R"({"access_token":"acc3ss/2","refresh_token":"r3fresh2","authentication_token":"acc3ss.auth"})");
   Service.Expect(Me + "acc3ss/2").Reply(User);
   Callback({"code=c0de"}, "clientid");
   EXPECT_THAT(Events, ElementsAre("token", "connected", "login ok"));
+  ExpectKeySpent("clientid");
   const auto& profile = Component.Profile;
   EXPECT_EQ(std::tie(profile.Email, profile.Gender, profile.BirthYear, profile.BirthDay),
             std::tuple("al@x", geMale, 1980, 0));

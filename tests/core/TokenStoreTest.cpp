@@ -115,6 +115,22 @@ TEST_F(TokenStore, StaysWholeWhenAWriterIsKilled) {
   }
 }
 
+TEST_F(TokenStore, LeavesNoPartialFileWhenAWriterIsKilled) {
+  TUser user(Ini("me"), std::string(20'000, 't'));
+  for (int kills = 0; kills < 60; ++kills) {
+    const pid_t child = fork();
+    while (child == 0) user.SaveTokens();
+    std::this_thread::sleep_for(std::chrono::microseconds(150 * kills));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  // Where a file system cannot make a file without a name, the next writer removes what a killed one left.
+  Folder.Write(".tokens.ini.0123456789ABCDEF.part", "left by a writer that was killed");
+  Folder.Write(".other.ini.0123456789ABCDEF.part", "another file's");
+  user.SaveTokens();
+  EXPECT_THAT(Folder.Names(), ElementsAre(".other.ini.0123456789ABCDEF.part", "tokens.ini"));
+}
+
 TEST_F(TokenStore, UsesTheFieldsThatADataSetHas) {
   TComponent form;
   TSQLiteDataSet table(Folder.Path("tokens.db"));

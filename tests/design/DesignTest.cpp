@@ -1,3 +1,6 @@
+#include <dlfcn.h>
+#include <link.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -35,6 +38,39 @@ void Click(QDialog& dialog, const char* name) {
   QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, Control(dialog, name).geometry().center());
 }
 
+/// The libraries that the file holding `address` was linked with; those of the program for nullptr.
+std::vector<std::string> LinkedWith(const void* address) {
+  Dl_info file{};
+  if (address && !dladdr(address, &file)) throw Exception("no file holds the address");
+  struct TSearch {
+    const void* Base;
+    bool First = true;
+    std::vector<std::string> Needed;
+  } search{file.dli_fbase};
+  const auto visit = [](dl_phdr_info* info, std::size_t /*size*/, void* data) {
+    auto& search = *static_cast<TSearch*>(data);
+    const bool wanted = search.Base ? reinterpret_cast<const void*>(info->dlpi_addr) == search.Base : search.First;
+    search.First = false;
+    if (!wanted) return 0;
+    for (const auto& header : std::span(info->dlpi_phdr, info->dlpi_phnum)) {
+      if (header.p_type != PT_DYNAMIC) continue;
+      const auto* dynamic = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + header.p_vaddr);
+      ElfW(Addr) strings = 0;
+      for (const auto* entry = dynamic; entry->d_tag != DT_NULL; ++entry) {
+        if (entry->d_tag == DT_STRTAB) strings = entry->d_un.d_ptr;
+      }
+      if (strings < info->dlpi_addr) strings += info->dlpi_addr;  // where the loader has not relocated it
+      for (const auto* entry = dynamic; entry->d_tag != DT_NULL; ++entry) {
+        if (entry->d_tag == DT_NEEDED)
+          search.Needed.emplace_back(reinterpret_cast<const char*>(strings + entry->d_un.d_val));
+      }
+    }
+    return 1;
+  };
+  dl_iterate_phdr(visit, &search);
+  return search.Needed;
+}
+
 class DesignTest : public Test {
  protected:
   TVOVizodBase& Place(std::string_view className) {
@@ -53,6 +89,13 @@ class DesignTest : public Test {
   THost Host;
   TFormComponents Placed;
 };
+
+// An IDE knows the two libraries by their files alone: neither its program nor its designer is linked with them.
+TEST(DesignHost, IsLinkedWithNeitherLibrary) {
+  EXPECT_THAT(LinkedWith(nullptr), AllOf(Contains(StartsWith("libc.")), Each(Not(StartsWith("libKalvern")))));
+  EXPECT_THAT(LinkedWith(reinterpret_cast<const void*>(&LinkedWith)),
+              AllOf(Contains(StartsWith("libQt6Widgets")), Each(Not(StartsWith("libKalvern")))));
+}
 
 TEST_F(DesignTest, LoadingAnnouncesThePlugIn) {
   EXPECT_EQ(Host.Description, "Brivek IntraWeb Veltrix design time support");

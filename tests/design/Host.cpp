@@ -64,3 +64,9 @@ void THost::InDialog(const std::function<void()>& open, const std::function<void
 }
 
 }  // namespace kalvern::test
+
+/// What the program calls once it has loaded the runtime library and this designer.
+extern "C" int RunDesignTests(int argc, char** argv) {
+  testing::InitGoogleMock(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -38,7 +38,7 @@ void RouteToEach(const TStrings& fields) {
 }  // namespace
 
 void Fuzz(const std::string& input) {
-  Hosts = {};
+  for (auto* host : Hosts.All()) *host = std::string(host->Default());
   const auto target = RelayTarget(input).value_or("https://");
   Require(SameText(target.substr(0, 8), "https://") && target.find_first_of(" \r\n\\") == std::string::npos);
 

@@ -11,4 +11,7 @@ void kalvern::Fuzz(const std::string& input) {
   Require(!Contains(MaskCredentials(TAddress("/{}?q={}&access_token={}{}", input, input, input, Mark).Text()), Mark));
   Require(
       !Contains(MaskCredentials(TJSONText(R"({"a":"{}","access_token":"{}{}"})", input, input, Mark).Text()), Mark));
+  Require(!Contains(MaskCredentials(TXMLText("<a>{}</a><accessToken>{}{}</accessToken>", input, input, Mark).Text()),
+                    Mark));
+  Require(!Contains(MaskCredentials(input + "\r\nAuthorization: Bearer " + Mark), Mark));
 }

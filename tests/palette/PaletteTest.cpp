@@ -253,5 +253,70 @@ TEST_F(PaletteTest, AMalformedTextNamesItsLineAndLeavesNothing) {
   EXPECT_THAT(Thrown([&] { std::ignore = LoadForm(file, Form); }), StartsWith(file + ", line 1: "));
 }
 
+TProperty PropertyAt(TComponent& component, std::string_view path) {
+  auto properties = PublishedProperties(component);
+  for (const auto name : Pieces(path, '.')) {
+    const auto found = std::ranges::find(properties, name, &TProperty::Name);
+    if (found == properties.end()) throw Exception("no property " + std::string(path));
+    if (!found->Parts) return *found;
+    properties = found->Parts();
+  }
+  throw Exception(std::string(path) + " is an object");
+}
+
+template <class TClass>
+std::function<bool(TComponent&)> Holds(bool (*check)(TClass&)) {
+  return [check](TComponent& component) { return check(dynamic_cast<TClass&>(component)); };
+}
+
+// A name is bound to its value, not to its place in the enumeration's declaration.
+TEST_F(PaletteTest, EachEnumerationIsNamedByItsValues) {
+  struct TSparse : TComponent {
+    enum class TLevel { Low = 1, High = 7 } Level = TLevel::High;
+  } sparse;
+  using enum TSparse::TLevel;
+  static constexpr struct {
+    TSparse::TLevel Value;
+    std::string_view Text;
+  } Levels[] = {{High, "High"}, {Low, "Low"}};
+  RegisterProperties<TSparse>([](TPublisher& publish, TSparse& c) { publish("Level", c.Level, Levels); });
+  EXPECT_EQ(PropertyAt(sparse, "Level").Get(), "High");
+  PropertyAt(sparse, "Level").Set("Low");
+  EXPECT_EQ(sparse.Level, Low);
+  sparse.Level = static_cast<TSparse::TLevel>(0);
+  EXPECT_THROW(PropertyAt(sparse, "Level").Get(), Exception);
+
+  const struct {
+    const char* Class;
+    const char* Path;
+    const char* Name;
+    std::function<bool(TComponent&)> Holds;
+  } rows[] = {
+      {"TKoxQelBoxNetDrive", "PersistTokens.Location", "plDatabase",
+       Holds<TVOVizodBase>([](auto& c) { return c.PersistTokens.Location == plDatabase; })},
+      {"TKoxQelBoxNetDrive", "LogLevel", "llDetail",
+       Holds<TVOVizodBase>([](auto& c) { return c.LogLevel == llDetail; })},
+      {"TKoxQelGCalendar", "Locale", "lcJapanese", Holds<TVOVizodBase>([](auto& c) { return c.Locale == lcJapanese; })},
+      {"TKoxQelOneDrive", "Locale", "lcDutch", Holds<TVOVizodBase>([](auto& c) { return c.Locale == lcDutch; })},
+      {"TKoxQelDropBox", "Language", "dlKorean",
+       Holds<dropbox::TKoxQelDropBox>([](auto& c) { return c.Language == dropbox::dlKorean; })},
+      {"TKoxQelFacebook", "APIVersion", "av21",
+       Holds<facebook::TKoxQelFacebook>([](auto& c) { return c.APIVersion() == facebook::av21; })},
+      {"TKoxPayPalClient", "CreditCard.CardType", "ctAmericanExpress",
+       Holds<paypal::TKoxPayPalClient>([](auto& c) { return c.CreditCard.CardType == paypal::ctAmericanExpress; })},
+      {"TKoxPayPalClient", "Transaction.Currency", "crGBP",
+       Holds<paypal::TKoxPayPalClient>([](auto& c) { return c.Transaction.Currency == paypal::crGBP; })},
+      {"TKoxPayPalClient", "ServerType", "stLive",
+       Holds<paypal::TKoxPayPalClient>([](auto& c) { return c.ServerType == paypal::stLive; })},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Path);
+    const auto component = FindClass(row.Class)->Create(&Form);
+    PropertyAt(*component, row.Path).Set(row.Name);
+    EXPECT_TRUE(row.Holds(*component));
+    EXPECT_EQ(PropertyAt(*component, row.Path).Get(), row.Name);
+  }
+}
+
 }  // namespace
 }  // namespace kalvern::test

@@ -25,7 +25,11 @@ using TOwned = std::unique_ptr<T, void (*)(T*)>;
 /// Gives `context` a new self-signed certificate for all the hosts, and writes it to `fileName`.
 void MakeCertificate(SSL_CTX* context, const std::string& fileName) {
   std::string names = "IP:127.0.0.1,DNS:localhost,DNS:*.example.localhost,DNS:*.pryv.io.localhost";
-  for (const auto* host : Hosts.All()) names.append(",DNS:").append(TURLParts(*host).Authority).append(".localhost");
+  for (const auto* host : Hosts.All()) {
+    const auto name = std::string(TURLParts(*host).Authority) + ".localhost";
+    names.append(",DNS:").append(name);
+    if (host->Kind() == hoDomain) names.append(",DNS:*.").append(name);
+  }
   const TOwned<EVP_PKEY> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"), EVP_PKEY_free);
   const TOwned<X509> owned(X509_new(), X509_free);
   X509* certificate = owned.get();

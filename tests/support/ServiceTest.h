@@ -99,16 +99,44 @@ class ServiceTest : public LoopbackTest {
     Component.FToken_Refresh = "r3fresh";
   }
 
-  std::string RoutingKey() { return Controller.Clients[0].ID; }
+  /// The key of the latest login, which the controller forgets once a callback has used it.
+  std::string RoutingKey() {
+    if (!Controller.Clients[0].ID.empty()) FRoutingKey = Controller.Clients[0].ID;
+    return FRoutingKey;
+  }
   /// The browser comes back with these fields and the routing key.
   void Callback(TStringList fields, const std::string& keyField = "state") {
     fields.Add(keyField + '=' + RoutingKey());
     Controller.ProcessRequest(fields);
   }
+  /// The component handles a callback with these fields and the routing key, as if the controller had routed it.
+  void Respond(TStringList fields, const std::string& keyField = "state") {
+    fields.Add(keyField + '=' + RoutingKey());
+    Component.LoginResponse(fields);
+  }
+  /// A callback played again with the used key, here with an attacker's code, sends nothing and changes no token.
+  void ExpectKeySpent(const std::string& keyField = "state") {
+    const auto tokens = [&] {
+      return TLines{Component.FToken_Access,  Component.FToken_Access_Secret, Component.FToken_Auth,
+                    Component.FToken_Refresh, Stored("ACCESS_TOKEN"),         Stored("AUTH_TOKEN"),
+                    Stored("REFRESH_TOKEN")};
+    };
+    const auto before = tokens();
+    const auto requests = Service.Requests().size();
+    const auto events = Events;
+    Callback({"code=att4ck", "oauth_token=att4ck", "oauth_verifier=att4ck", "token=att4ck", "payerid=att4ck"},
+             keyField);
+    EXPECT_EQ(Service.Requests().size(), requests) << "A used routing key led to a request";
+    EXPECT_EQ(tokens(), before);
+    EXPECT_EQ(Events, events);
+  }
 
   TKoxCloudServerController Controller;
   TFakeWebApplication Web;
   TExposed<TComponentClass> Component;
+
+ private:
+  std::string FRoutingKey;
 };
 
 }  // namespace kalvern::test

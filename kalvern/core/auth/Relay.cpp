@@ -13,11 +13,8 @@ std::string RelayBaseURL;
 namespace {
 
 bool IsLoginHost(const TURLParts& url) {
-  const std::string* hosts[] = {
-      &Hosts.Amazon.Login, &Hosts.Bitcasa.Api,       &Hosts.Box.Api,           &Hosts.Dropbox.Web,  &Hosts.Facebook.Web,
-      &Hosts.Flickr.Web,   &Hosts.Foursquare.Web,    &Hosts.Google.Accounts,   &Hosts.LinkedIn.Web, &Hosts.Live.Login,
-      &Hosts.PayPal.Web,   &Hosts.PayPal.SandboxWeb, &Hosts.Pryv.Registration, &Hosts.Twitter.Api};
-  return std::ranges::any_of(hosts, [&](const auto* host) { return TURLParts(*host).Origin() == url.Origin(); });
+  return std::ranges::any_of(Hosts.Logins(),
+                             [&](const THost* host) { return TURLParts(*host).Origin() == url.Origin(); });
 }
 
 /// Pryv names its access page itself, on a host of its domain. Users' files lie in that domain too, below other paths.

@@ -30,7 +30,13 @@ void TKoxCloudServerController::ProcessRequest(const TStrings& QueryFields) {
   }
   for (const auto& match : matches) {
     const TCloudClient* entry = match.expired() ? nullptr : *match.lock();
-    if (entry && entry->ID == key && entry->Client()) entry->Client()->LoginResponse(QueryFields);
+    if (!entry || entry->ID != key || !entry->Client()) continue;
+    // A key completes one login: a callback played again must not put someone else's tokens in place of the user's.
+    auto* client = entry->Client();
+    for (auto& own : Clients) {
+      if (own.Client() == client && own.ID == key) own.ID.clear();
+    }
+    client->LoginResponse(QueryFields);
   }
 }
 

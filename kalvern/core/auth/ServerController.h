@@ -13,7 +13,7 @@ class TCloudClient : public TCollectionItem {
   TCloudClient(const TCloudClient&) = delete;
   TCloudClient& operator=(const TCloudClient&) = delete;
 
-  /// The routing key of the client's latest login.
+  /// The routing key of the client's login in progress; empty once a callback has used it.
   std::string ID;
   std::string Name;
   int Tag = 0;
@@ -49,7 +49,8 @@ class TKoxCloudServerController : public TComponent {
   TIWApplication* WebApplication = nullptr;
 
   /// Call it with the decoded name=value query fields of every request that may be a callback. Calls LoginResponse of
-  /// each client whose key is the field "state", or else "clientid"; what that throws passes through.
+  /// each client whose key is the field "state", or else "clientid", once, and makes its entries forget that key first,
+  /// so that the same callback can complete nothing more; what LoginResponse throws passes through.
   void ProcessRequest(const TStrings& QueryFields);
   /// Deletes the entries of `Client`.
   void RemoveClient(const TComponent* Client);

@@ -1,92 +1,155 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kalvern {
 
-/// Where the services are: each setting is a scheme, a host and, if need be, a port, with no final slash. Change them
-/// before the first request, to reach a service through a gateway or to stand in for it. Scopes and XML namespaces are
-/// identifiers and do not move with them.
+enum class THostKind {
+  /// A host that requests go to.
+  hoService,
+  /// One too, and one that the relay page may send a browser to: a consent or checkout page lies on it.
+  hoLogin,
+  /// A page for the developer, which requests never go to.
+  hoPage,
+  /// This host and every host below it, which answers may name.
+  hoDomain,
+};
+using enum THostKind;
+
+class THostGroup;
+
+/// A host setting: a scheme, a host and, if need be, a port, with no final slash. It is declared in its service's group
+/// with its kind, and that declaration is all that the host table, the relay page and the checks of answers know of it.
+class THost : public std::string {
+ public:
+  THost(THostGroup& Group, std::string_view URL, THostKind Kind = hoService);
+  THost(const THost&) = delete;
+  /// Takes the other setting's value; the kind stays.
+  THost& operator=(const THost& Other) { return *this = static_cast<const std::string&>(Other); }
+  THost& operator=(std::string Value) {
+    std::string::operator=(std::move(Value));
+    return *this;
+  }
+
+  THostKind Kind() const { return FKind; }
+  /// The value that it is declared with.
+  std::string_view Default() const { return FDefault; }
+
+ private:
+  std::string_view FDefault;
+  THostKind FKind;
+};
+
+/// The hosts of one service.
+class THostGroup {
+ public:
+  THostGroup(const THostGroup&) = delete;
+  THostGroup& operator=(const THostGroup&) = delete;
+
+  /// Whether the user's credentials may go to `URL`, an address that an answer names: only when it is an https address
+  /// on one of the group's hosts, or on or below one of its domains.
+  bool Trusts(std::string_view URL) const;
+
+ protected:
+  THostGroup();
+  ~THostGroup();
+
+ private:
+  friend class THost;
+  friend struct THosts;
+
+  std::vector<THost*> FHosts;
+};
+
+/// Where the services are. Change the settings before the first request, to reach a service through a gateway or to
+/// stand in for it. Scopes and XML namespaces are identifiers and do not move with them.
 struct THosts {
-  struct {
-    std::string Service = "https://drive.amazonaws.com";
-    std::string Token = "https://api.amazon.com";
-    std::string Login = "https://www.amazon.com";
+  struct : THostGroup {
+    THost Service{*this, "https://drive.amazonaws.com"};
+    THost Token{*this, "https://api.amazon.com"};
+    THost Login{*this, "https://www.amazon.com", hoLogin};
+    /// Where an account's own hosts lie, which the service names in its answers.
+    THost Domain{*this, "https://amazonaws.com", hoDomain};
   } Amazon;
-  struct {
-    std::string Api = "https://developer.api.bitcasa.com";
-    std::string DeveloperPage = "https://developer.bitcasa.com";
+  struct : THostGroup {
+    THost Api{*this, "https://developer.api.bitcasa.com", hoLogin};
+    THost DeveloperPage{*this, "https://developer.bitcasa.com", hoPage};
   } Bitcasa;
-  struct {
-    std::string Api = "https://api.box.com";
-    std::string Upload = "https://upload.box.com";
-    std::string Web = "https://app.box.com";
-    std::string DeveloperPage = "https://developer.box.com";
+  struct : THostGroup {
+    THost Api{*this, "https://api.box.com", hoLogin};
+    THost Upload{*this, "https://upload.box.com"};
+    THost Web{*this, "https://app.box.com"};
+    THost DeveloperPage{*this, "https://developer.box.com", hoPage};
   } Box;
-  struct {
-    std::string Api = "https://api.dropbox.com";
-    std::string Content = "https://api-content.dropbox.com";
-    std::string Web = "https://www.dropbox.com";
-    std::string DeveloperPage = "https://www.dropbox.com/developers";
+  struct : THostGroup {
+    THost Api{*this, "https://api.dropbox.com"};
+    THost Content{*this, "https://api-content.dropbox.com"};
+    THost Web{*this, "https://www.dropbox.com", hoLogin};
+    THost DeveloperPage{*this, "https://www.dropbox.com/developers", hoPage};
   } Dropbox;
-  struct {
-    std::string Graph = "https://graph.facebook.com";
-    std::string Web = "https://www.facebook.com";
-    std::string DeveloperPage = "https://developers.facebook.com";
+  struct : THostGroup {
+    THost Graph{*this, "https://graph.facebook.com"};
+    THost Web{*this, "https://www.facebook.com", hoLogin};
+    THost DeveloperPage{*this, "https://developers.facebook.com", hoPage};
   } Facebook;
-  struct {
-    std::string Api = "https://api.flickr.com";
-    std::string Upload = "https://up.flickr.com";
-    std::string Web = "https://www.flickr.com";
-    std::string DeveloperPage = "https://www.flickr.com/services/api/";
+  struct : THostGroup {
+    THost Api{*this, "https://api.flickr.com"};
+    THost Upload{*this, "https://up.flickr.com"};
+    THost Web{*this, "https://www.flickr.com", hoLogin};
+    THost DeveloperPage{*this, "https://www.flickr.com/services/api/", hoPage};
   } Flickr;
-  struct {
-    std::string Api = "https://api.foursquare.com";
-    std::string Web = "https://foursquare.com";
-    std::string DeveloperPage = "https://developer.foursquare.com";
+  struct : THostGroup {
+    THost Api{*this, "https://api.foursquare.com"};
+    THost Web{*this, "https://foursquare.com", hoLogin};
+    THost DeveloperPage{*this, "https://developer.foursquare.com", hoPage};
   } Foursquare;
-  struct {
-    std::string Accounts = "https://accounts.google.com";
-    std::string Api = "https://www.googleapis.com";
-    std::string Contacts = "https://www.google.com";
-    std::string Maps = "https://maps.googleapis.com";
-    std::string Picasa = "https://picasaweb.google.com";
-    std::string YouTubeLinks = "https://youtu.be";
-    std::string DeveloperPage = "https://console.developers.google.com";
-    std::string YouTubeDeveloperPage = "https://developers.google.com/youtube";
+  struct : THostGroup {
+    THost Accounts{*this, "https://accounts.google.com", hoLogin};
+    THost Api{*this, "https://www.googleapis.com"};
+    THost Contacts{*this, "https://www.google.com"};
+    THost Maps{*this, "https://maps.googleapis.com"};
+    THost Picasa{*this, "https://picasaweb.google.com"};
+    THost YouTubeLinks{*this, "https://youtu.be"};
+    THost DeveloperPage{*this, "https://console.developers.google.com", hoPage};
+    THost YouTubeDeveloperPage{*this, "https://developers.google.com/youtube", hoPage};
+    /// Where Google Drive's contents lie, which its answers name.
+    THost UserContent{*this, "https://googleusercontent.com", hoDomain};
   } Google;
-  struct {
-    std::string Api = "https://api.linkedin.com";
-    std::string Web = "https://www.linkedin.com";
-    std::string DeveloperPage = "https://developer.linkedin.com";
+  struct : THostGroup {
+    THost Api{*this, "https://api.linkedin.com"};
+    THost Web{*this, "https://www.linkedin.com", hoLogin};
+    THost DeveloperPage{*this, "https://developer.linkedin.com", hoPage};
   } LinkedIn;
-  struct {
-    std::string Login = "https://login.live.com";
-    std::string OAuth = "https://oauth.live.com";
-    std::string Api = "https://apis.live.net";
-    std::string OneDrive = "https://api.onedrive.com";
-    std::string DeveloperPage = "https://dev.live.com";
+  struct : THostGroup {
+    THost Login{*this, "https://login.live.com", hoLogin};
+    THost OAuth{*this, "https://oauth.live.com"};
+    THost Api{*this, "https://apis.live.net"};
+    THost OneDrive{*this, "https://api.onedrive.com"};
+    THost DeveloperPage{*this, "https://dev.live.com", hoPage};
   } Live;
-  struct {
-    std::string Api = "https://api-3t.paypal.com";
-    std::string SandboxApi = "https://api-3t.sandbox.paypal.com";
-    std::string Web = "https://www.paypal.com";
-    std::string SandboxWeb = "https://www.sandbox.paypal.com";
+  struct : THostGroup {
+    THost Api{*this, "https://api-3t.paypal.com"};
+    THost SandboxApi{*this, "https://api-3t.sandbox.paypal.com"};
+    THost Web{*this, "https://www.paypal.com", hoLogin};
+    THost SandboxWeb{*this, "https://www.sandbox.paypal.com", hoLogin};
   } PayPal;
-  struct {
+  struct : THostGroup {
     /// A user's host is the user's name, a dot and this domain.
-    std::string Domain = "https://pryv.io";
-    std::string Registration = "https://reg.pryv.io";
-    std::string DeveloperPage = "https://api.pryv.com";
+    THost Domain{*this, "https://pryv.io", hoDomain};
+    THost Registration{*this, "https://reg.pryv.io", hoLogin};
+    THost DeveloperPage{*this, "https://api.pryv.com", hoPage};
   } Pryv;
-  struct {
-    std::string Api = "https://api.twitter.com";
-    std::string DeveloperPage = "https://dev.twitter.com";
+  struct : THostGroup {
+    THost Api{*this, "https://api.twitter.com", hoLogin};
+    THost DeveloperPage{*this, "https://dev.twitter.com", hoPage};
   } Twitter;
 
   /// Every setting but the developer pages, for moving them all at once.
-  std::vector<std::string*> All();
+  std::vector<THost*> All();
+  /// The hosts on which the relay page may send a browser to a consent or checkout page.
+  std::vector<const THost*> Logins() const;
 };
 
 extern THosts Hosts;

@@ -39,6 +39,7 @@ TColor HexToColor(std::string_view Text) {
 }
 
 void TGAttendee::FromJSON(const TJSONObject& jo) {
+  FSource.Keep(jo);
   MemberReader(jo).Read("responseStatus", Status, Responses).Read("displayName", Summary).Read("email", Email);
 }
 
@@ -47,6 +48,7 @@ void TGReminder::FromJSON(const TJSONObject& jo) {
 }
 
 void TGCalendarItem::FromJSON(const TJSONObject& jo) {
+  FSource.Keep(jo);
   Created = Updated = {};
   MemberReader(jo)
       .Strict()
@@ -113,7 +115,8 @@ TJSONText TGCalendarItem::ToJSON() const {
   }
   if (Attendees.Count() > 0) {
     const auto write = [](TJSONText& to, const TGAttendee& guest) {
-      to.Add(R"({"email":"{}","displayName":"{}"})", guest.Email, guest.Summary);
+      to.Add("{}", guest.FSource.Merge(TJSONText(R"({"email":"{}","displayName":"{}"})", guest.Email, guest.Summary),
+                                       {"email", "displayName"}));
     };
     json.Add(R"(, "attendees": [)").AddEach(Attendees, ",", write).Add("]");
   }
@@ -124,7 +127,10 @@ TJSONText TGCalendarItem::ToJSON() const {
     };
     json.Add(R"(,"overrides": [)").AddEach(Reminders, ",", write).Add("]");
   }
-  return json.Add("}\r\n}");
+  return FSource.Merge(json.Add("}\r\n}"),
+                       {"summary", "description", "id", "start/dateTime", "start/date", "start/timeZone?",
+                        "end/dateTime", "end/date", "end/timeZone?", "location", "sequence", "visibility", "colorId",
+                        "recurrence", "attendees", "reminders/useDefault", "reminders/overrides"});
 }
 
 void TGCalendarItem::Assign(const TGCalendarItem& Source) {

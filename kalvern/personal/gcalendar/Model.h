@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "kalvern/core/helpers/DateHelpers.h"
+#include "kalvern/core/wire/KeptSource.h"
 #include "kalvern/core/wire/WireText.h"
 #include "kalvern/platform/classes/Collection.h"
 #include "kalvern/platform/classes/StringList.h"
@@ -59,6 +60,12 @@ class TGAttendee : public TCollectionItem {
 
  protected:
   void Joined(int Earlier) override { Summary = "Attendee " + std::to_string(Earlier); }
+
+ private:
+  friend class TGCalendarItem;
+
+  /// The guest as read, with the response and the flags that the event's write-back keeps.
+  TKeptJSON FSource;
 };
 using TGAttendees = TCollection<TGAttendee>;
 
@@ -113,6 +120,7 @@ class TGCalendarItem : public TCollectionItem {
 
   TTimeAsRead FStartAsRead, FEndAsRead;
   TStringList FRulesAsRead;
+  TKeptJSON FSource;
 };
 
 class TGCalendarItems : public TCollection<TGCalendarItem> {

@@ -57,6 +57,13 @@ bool HasParts(const auto& item, const auto& parts) {
   return std::ranges::any_of(parts, [&](const auto& part) { return !(item.*part.Member).empty(); });
 }
 
+/// The parts in one text, to see whether they changed.
+std::string PartsText(const auto& item, const auto& parts) {
+  std::string text;
+  for (const auto& part : parts) text.append(item.*part.Member).push_back('\0');
+  return text;
+}
+
 // ---- Reading
 
 std::string LastSegment(std::string_view address) { return std::string(address.substr(address.rfind('/') + 1)); }
@@ -67,12 +74,13 @@ void ReadParts(const TXMLElement& from, auto& item, const auto& parts) {
 
 /// Gives the kind of an item: its "label" when it has one, otherwise its "rel".
 template <class TKind>
-TKind ReadKind(const TXMLElement& from, const auto& rels, TKind custom, std::string& label, std::string& otherRel) {
+TChosen<TKind> ReadKind(const TXMLElement& from, const auto& rels, TKind custom, std::string& label,
+                        std::string& otherRel) {
   label = from.Attribute("label");
-  if (from.HasAttribute("label")) return custom;
+  if (from.HasAttribute("label")) return TChosen(custom);
   const auto kind = EnumOf(rels, from.Attribute("rel"));
   if (!kind) otherRel = from.Attribute("rel");
-  return kind.value_or(TKind{});
+  return TChosen(kind.value_or(TKind{}));
 }
 
 bool IsPrimary(const TXMLElement& from) { return from.Attribute("primary") == "true"; }
@@ -106,8 +114,9 @@ void WriteParts(TXMLText& xml, const auto& item, const auto& parts) {
 }
 
 template <class TKind>
-void WriteKind(TXMLText& xml, const auto& rels, TKind kind, const TWireValue& label, std::string_view otherRel) {
-  const auto rel = kind == TKind{} && !otherRel.empty() ? otherRel : TextOf(rels, kind);
+void WriteKind(TXMLText& xml, const auto& rels, const TChosen<TKind>& kind, const TWireValue& label,
+               std::string_view otherRel) {
+  const auto rel = !kind.Chosen() && !otherRel.empty() ? otherRel : TextOf(rels, TKind(kind));
   xml.AddIf(rel.empty(), "label='{}'", label).AddIf(!rel.empty(), "rel='{}'", rel);
 }
 
@@ -121,7 +130,8 @@ TWireValue PrimaryMark(const auto& list, const auto& item) {
 
 std::string EntryID(const TXMLElement& Entry) { return LastSegment(Entry["id"].Text()); }
 
-void TGContact::FromXML(const TXMLElement& Entry) {
+void TGContact::FromXML(const TXMLElement& Entry, const TXMLElement& Feed) {
+  FSource.Keep(Entry, Feed);
   ID = EntryID(Entry);
   Title = Entry["title"].Text();
   const auto& name = Entry["gd:name"];
@@ -129,12 +139,13 @@ void TGContact::FromXML(const TXMLElement& Entry) {
   ReadParts(name, *this, NameParts);
   if (MiddleName.empty()) MiddleName = name["gd:middleName"].Text();
   if (!HasParts(*this, NameParts)) FUndividedName = FullName;
+  FNameAsRead = PartsText(*this, NameParts);
   Nickname = Entry["gContact:nickname"].Text();
   Notes = Entry["content"].Text();
   Company = Entry["gd:organization"]["gd:orgName"].Text();
   JobTitle = Entry["gd:organization"]["gd:orgTitle"].Text();
   FBirthDayAsRead = Entry["gContact:birthday"].Attribute("when");
-  BirthDay = BirthDayOf(FBirthDayAsRead);
+  BirthDay = TChosen(BirthDayOf(FBirthDayAsRead));
   for (const auto* link : Entry.Children("link")) {
     // Every contact has this link; the tag says that there is a photo behind it.
     if (link->Attribute("rel") == PhotoRelation && link->HasAttribute("gd:etag")) FImageURL = link->Attribute("href");
@@ -145,12 +156,14 @@ void TGContact::FromXML(const TXMLElement& Entry) {
 void TGContact::ReadLists(const TXMLElement& entry) {
   for (const auto* from : entry.Children("gd:email")) {
     auto& email = Emails.Add();
+    email.FSource.Keep(*from);
     email.Address = from->Attribute("address");
     email.EmailType = ReadKind(*from, FieldRels, ftCustom, email.CustomType, email.OtherRel);
     email.Primary = IsPrimary(*from);
   }
   for (const auto* from : entry.Children("gd:im")) {
     auto& messenger = InstantMessengers.Add();
+    messenger.FSource.Keep(*from);
     messenger.ID = from->Attribute("address");
     if (!from->HasAttribute("protocol")) continue;
     messenger.InstantMessengerType = EnumOf(Protocols, from->Attribute("protocol")).value_or(itCustom);
@@ -158,20 +171,24 @@ void TGContact::ReadLists(const TXMLElement& entry) {
   }
   for (const auto* from : entry.Children("gd:phoneNumber")) {
     auto& phone = PhoneNumbers.Add();
+    phone.FSource.Keep(*from);
     phone.Number = from->Text();
     phone.PhoneType = ReadKind(*from, PhoneRels, ptCustom, phone.CustomType, phone.OtherRel);
     phone.Primary = IsPrimary(*from);
   }
   for (const auto* from : entry.Children("gd:structuredPostalAddress")) {
     auto& postal = PostalAddresses.Add();
+    postal.FSource.Keep(*from);
     postal.Address = (*from)["gd:formattedAddress"].Text();
     ReadParts(*from, postal, AddressParts);
     if (!HasParts(postal, AddressParts)) postal.FUndivided = postal.Address;
+    postal.FPartsAsRead = PartsText(postal, AddressParts);
     postal.AddressType = ReadKind(*from, FieldRels, ftCustom, postal.CustomType, postal.OtherRel);
     postal.Primary = IsPrimary(*from);
   }
   for (const auto* from : entry.Children("gContact:relation")) {
     auto& relation = Relations.Add();
+    relation.FSource.Keep(*from);
     relation.Value = from->Text();
     relation.Relation = ReadKind(*from, RelationRels, grCustom, relation.CustomRelation, relation.OtherRel);
   }
@@ -180,11 +197,14 @@ void TGContact::ReadLists(const TXMLElement& entry) {
   }
   for (const auto* from : entry.Children("gContact:website")) {
     auto& site = Websites.Add();
+    site.FSource.Keep(*from);
     site.URL = from->Attribute("href");
     site.WebsiteType = ReadKind(*from, WebsiteRels, wtCustom, site.CustomType, site.OtherRel);
   }
   for (const auto* from : entry.Children("gContact:groupMembershipInfo")) {
-    Groups.Add().ID = LastSegment(from->Attribute("href"));
+    auto& group = Groups.Add();
+    group.FSource.Keep(*from);
+    group.ID = group.FIDAsRead = LastSegment(from->Attribute("href"));
   }
 }
 
@@ -202,7 +222,30 @@ TXMLText TGContact::ToXML() const {
         .Add("</gd:organization>");
   }
   WriteLists(xml);
-  return xml.Add("</entry>");
+  // Google makes the full name from the parts: the one read goes back until they change.
+  const bool renamed = PartsText(*this, NameParts) != FNameAsRead;
+  return FSource.Merge(xml.Add("</entry>"), {"content",
+                                             "gd:name",
+                                             "gd:name/gd:namePrefix",
+                                             "gd:name/gd:givenName",
+                                             "gd:name/gd:additionalName",
+                                             "gd:name/gd:familyName",
+                                             "gd:name/gd:nameSuffix",
+                                             renamed ? "gd:name/gd:fullName" : "gd:name/gd:fullName?",
+                                             "gContact:nickname",
+                                             "gContact:birthday",
+                                             "gContact:birthday/@when",
+                                             "gd:organization",
+                                             "gd:organization/gd:orgName",
+                                             "gd:organization/gd:orgTitle",
+                                             "gd:email[]",
+                                             "gd:im[]",
+                                             "gd:phoneNumber[]",
+                                             "gd:structuredPostalAddress[]",
+                                             "gContact:relation[]",
+                                             "gContact:userDefinedField[]",
+                                             "gContact:website[]",
+                                             "gContact:groupMembershipInfo[]"});
 }
 
 void TGContact::WriteName(TXMLText& xml) const {
@@ -214,61 +257,80 @@ void TGContact::WriteName(TXMLText& xml) const {
 }
 
 std::string TGContact::BirthDayText() const {
-  if (BirthDay == BirthDayOf(FBirthDayAsRead)) return FBirthDayAsRead;
-  if (!BirthDay) return {};
-  auto text = TDateHelpers::DateToIso(BirthDay);
-  return BirthDay.Fields().Year == UnknownYear ? text.replace(0, 4, "-") : text;
+  const TDateTime birthday = BirthDay;
+  if (birthday == BirthDayOf(FBirthDayAsRead) && (birthday || !BirthDay.Chosen())) return FBirthDayAsRead;
+  if (!birthday) return {};
+  auto text = TDateHelpers::DateToIso(birthday);
+  return birthday.Fields().Year == UnknownYear ? text.replace(0, 4, "-") : text;
 }
 
 void TGContact::WriteLists(TXMLText& xml) const {
+  // Each item goes over its own source, so that one deleted or moved takes nothing of another's.
+  const auto item = [&](const TKeptXML& source, const TXMLText& written, TFields fields) {
+    xml.Add("{}\r\n", source.Merge(written, fields));
+  };
   for (const auto& email : Emails) {
-    WriteKind(xml.Add("<gd:email "), FieldRels, email.EmailType, TWireValue(email.CustomType), email.OtherRel);
-    xml.Add(" address='{}' {}/>\r\n", email.Address, PrimaryMark(Emails, email));
+    TXMLText one("<gd:email ");
+    WriteKind(one, FieldRels, email.EmailType, TWireValue(email.CustomType), email.OtherRel);
+    item(email.FSource, one.Add(" address='{}' {}/>", email.Address, PrimaryMark(Emails, email)),
+         {"@rel", "@label", "@address", "@primary"});
   }
   for (const auto& messenger : InstantMessengers) {
     const auto known = TextOf(Protocols, messenger.InstantMessengerType);
-    xml.Add("<gd:im address='{}' protocol='{}' rel='{}#other'/>\r\n", messenger.ID,
-            Encoded(known.empty() ? messenger.CustomType : known), GData);
+    item(messenger.FSource,
+         TXMLText("<gd:im address='{}' protocol='{}' rel='{}#other'/>", messenger.ID,
+                  Encoded(known.empty() ? messenger.CustomType : known), GData),
+         {"@address", "@protocol"});
   }
   for (const auto& phone : PhoneNumbers) {
-    WriteKind(xml.Add("<gd:phoneNumber "), PhoneRels, phone.PhoneType, Encoded(phone.CustomType), phone.OtherRel);
-    xml.Add(" {}>{}</gd:phoneNumber>\r\n", PrimaryMark(PhoneNumbers, phone), Encoded(phone.Number));
+    TXMLText one("<gd:phoneNumber ");
+    WriteKind(one, PhoneRels, phone.PhoneType, Encoded(phone.CustomType), phone.OtherRel);
+    item(phone.FSource, one.Add(" {}>{}</gd:phoneNumber>", PrimaryMark(PhoneNumbers, phone), Encoded(phone.Number)),
+         {"@rel", "@label", "@primary"});
   }
   for (const auto& postal : PostalAddresses) {
-    xml.Add("<gd:structuredPostalAddress ");
-    WriteKind(xml, FieldRels, postal.AddressType, Encoded(postal.CustomType), postal.OtherRel);
-    WriteParts(xml.Add(" {}>\r\n", PrimaryMark(PostalAddresses, postal)), postal, AddressParts);
-    if (!HasParts(postal, AddressParts)) WriteLine(xml, "gd:formattedAddress", postal.FUndivided);
-    xml.Add("</gd:structuredPostalAddress>\r\n");
+    TXMLText one("<gd:structuredPostalAddress ");
+    WriteKind(one, FieldRels, postal.AddressType, Encoded(postal.CustomType), postal.OtherRel);
+    WriteParts(one.Add(" {}>\r\n", PrimaryMark(PostalAddresses, postal)), postal, AddressParts);
+    if (!HasParts(postal, AddressParts)) WriteLine(one, "gd:formattedAddress", postal.FUndivided);
+    item(postal.FSource, one.Add("</gd:structuredPostalAddress>"),
+         {"@rel", "@label", "@primary", "gd:street", "gd:neighborhood", "gd:pobox", "gd:postcode", "gd:city",
+          "gd:region", "gd:country",
+          PartsText(postal, AddressParts) != postal.FPartsAsRead ? "gd:formattedAddress" : "gd:formattedAddress?"});
   }
   for (const auto& relation : Relations) {
-    xml.Add("<gContact:relation ");
-    WriteKind(xml, RelationRels, relation.Relation, Encoded(relation.CustomRelation), relation.OtherRel);
-    xml.Add(">{}</gContact:relation>\r\n", Encoded(relation.Value));
+    TXMLText one("<gContact:relation ");
+    WriteKind(one, RelationRels, relation.Relation, Encoded(relation.CustomRelation), relation.OtherRel);
+    item(relation.FSource, one.Add(">{}</gContact:relation>", Encoded(relation.Value)), {"@rel", "@label"});
   }
   for (const auto& field : CustomItems) {
     xml.Add("<gContact:userDefinedField key='{}' value='{}'/>\r\n", Encoded(field.Key), Encoded(field.Value));
   }
   for (const auto& site : Websites) {
-    xml.Add("<gContact:website href='{}' ", Encoded(site.URL));
-    WriteKind(xml, WebsiteRels, site.WebsiteType, Encoded(site.CustomType), site.OtherRel);
-    xml.Add("/>\r\n");
+    TXMLText one("<gContact:website href='{}' ", Encoded(site.URL));
+    WriteKind(one, WebsiteRels, site.WebsiteType, Encoded(site.CustomType), site.OtherRel);
+    item(site.FSource, one.Add("/>"), {"@href", "@rel", "@label"});
   }
   if (OwnerName.empty()) return;
   for (const auto& group : Groups) {
-    xml.Add("<gContact:groupMembershipInfo href='{}groups/{}/base/{}'/>\r\n", FeedBase, OwnerName, group.ID);
+    const TXMLText one("<gContact:groupMembershipInfo href='{}groups/{}/base/{}'/>", FeedBase, OwnerName, group.ID);
+    // A membership of another group is a new one, which takes nothing of the old.
+    xml.Add("{}\r\n", group.ID == group.FIDAsRead ? group.FSource.Merge(one, {}) : one);
   }
 }
 
-void TGGroup::FromXML(const TXMLElement& Entry) {
+void TGGroup::FromXML(const TXMLElement& Entry, const TXMLElement& Feed) {
+  FSource.Keep(Entry, Feed);
   ID = EntryID(Entry);
   Summary = Entry["title"].Text();
 }
 
 TXMLText TGGroup::ToXML() const {
-  return OpenEntry(GroupNamespace)
-      .Add("<category scheme=\"{}#kind\" term=\"{}\"/>\r\n<title type=\"text\">{}</title>\r\n</entry>", GData,
-           GroupNamespace, Summary);
+  return FSource.Merge(
+      OpenEntry(GroupNamespace)
+          .Add("<category scheme=\"{}#kind\" term=\"{}\"/>\r\n<title type=\"text\">{}</title>\r\n</entry>", GData,
+               GroupNamespace, Summary),
+      {"title", "title/@type"});
 }
 
 }  // namespace kalvern::gcontacts

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+
+#include "kalvern/core/wire/KeptSource.h"
 #include "kalvern/core/wire/WireText.h"
 #include "kalvern/platform/classes/Collection.h"
 #include "kalvern/platform/classes/DateTime.h"
@@ -18,25 +21,51 @@ using enum TGIMType;
 using enum TGWebsiteType;
 using enum TGRelationType;
 
+/// A value that knows whether the caller has set it since it was read: setting it chooses it, even to the value that it
+/// had.
+template <class T>
+class TChosen {
+ public:
+  explicit TChosen(T Value) : FValue(Value) {}
+  TChosen& operator=(T Value) {
+    FValue = Value;
+    FChosen = true;
+    return *this;
+  }
+  operator T() const { return FValue; }  // NOLINT(google-explicit-constructor)
+  bool Chosen() const { return FChosen; }
+  friend bool operator==(const TChosen& Left, T Right) { return Left.FValue == Right; }
+
+ private:
+  T FValue;
+  bool FChosen = false;
+};
+
 /// Google knows more kinds than the enumerations do: a fax number, a friend. Those read as the enumeration's first
 /// value, and Google's own word for them is kept here, so that an update does not make a spouse of the friend.
 struct TGOtherKind {
-  /// Written in place of the first value while it is not empty.
+  /// Written until the caller chooses a kind, the first value included.
   std::string OtherRel;
+
+ private:
+  friend class TGContact;
+
+  /// The item as read, with what the contact's write-back keeps: a display name, a phone number's uri.
+  TKeptXML FSource;
 };
 
 /// In a list of e-mail addresses, phone numbers or postal addresses only the first `Primary` item is sent as such.
 struct TGEmail : TGOtherKind {
   std::string Address, CustomType;
   bool Primary = false;
-  TGFieldType EmailType = ftWork;
+  TChosen<TGFieldType> EmailType{ftWork};
 };
 using TGEmails = TCollection<TGEmail>;
 
 struct TGPhoneNumber : TGOtherKind {
   std::string Number, CustomType;
   bool Primary = false;
-  TGPhoneType PhoneType = ptMobile;
+  TChosen<TGPhoneType> PhoneType{ptMobile};
 };
 using TGPhoneNumbers = TCollection<TGPhoneNumber>;
 
@@ -45,7 +74,7 @@ struct TGPostalAddress : TGOtherKind {
   std::string Address;
   std::string CustomType;
   bool Primary = false;
-  TGFieldType AddressType = ftWork;
+  TChosen<TGFieldType> AddressType{ftWork};
   std::string Street, PostCode, City, Country, POBox, Region, Neighborhood;
 
  private:
@@ -53,6 +82,8 @@ struct TGPostalAddress : TGOtherKind {
 
   /// An address that Google has in one piece only, and that an update would otherwise erase.
   std::string FUndivided;
+  /// The parts as read: Google formats the address anew only when they change.
+  std::string FPartsAsRead;
 };
 using TGPostalAddresses = TCollection<TGPostalAddress>;
 
@@ -63,7 +94,7 @@ struct TGCustomData {
 using TGCustomItems = TCollection<TGCustomData>;
 
 struct TGRelation : TGOtherKind {
-  TGRelationType Relation = grSpouse;
+  TChosen<TGRelationType> Relation{grSpouse};
   /// The related person's name.
   std::string Value;
   std::string CustomRelation;
@@ -73,6 +104,14 @@ using TGRelations = TCollection<TGRelation>;
 /// A contact's membership of the group with that identifier.
 struct TGContactGroup {
   std::string ID;
+
+ private:
+  friend class TGContact;
+
+  /// The membership as read, which goes back as it came, in Google's spelling of the address and with its deleted
+  /// mark, until ID changes.
+  TKeptXML FSource;
+  std::string FIDAsRead;
 };
 using TGContactGroups = TCollection<TGContactGroup>;
 
@@ -82,12 +121,18 @@ struct TGInstantMessenger {
   TGIMType InstantMessengerType = itGoogleTalk;
   /// The protocol of an itCustom messenger.
   std::string CustomType;
+
+ private:
+  friend class TGContact;
+
+  /// The messenger as read, whose kind (home, work) the write-back keeps.
+  TKeptXML FSource;
 };
 using TGInstantMessengers = TCollection<TGInstantMessenger>;
 
 struct TGWebsite : TGOtherKind {
   std::string URL, CustomType;
-  TGWebsiteType WebsiteType = wtProfile;
+  TChosen<TGWebsiteType> WebsiteType{wtProfile};
 };
 using TGWebsites = TCollection<TGWebsite>;
 
@@ -97,8 +142,9 @@ class TGContact : public TCollectionItem {
   /// Google makes these two from the parts of the name; setting them changes nothing there.
   std::string Title, FullName;
   std::string FirstName, MiddleName, LastName, NamePrefix, NameSuffix, Nickname, Notes, Company, JobTitle;
-  /// 0 for none. The year 1800 stands for a birthday whose year is not known.
-  TDateTime BirthDay;
+  /// 0 for none. The year 1800 stands for a birthday whose year is not known. One that reads as 0, as 29 February
+  /// without a year, is written back until the caller sets BirthDay.
+  TChosen<TDateTime> BirthDay{TDateTime()};
   TGEmails Emails{this};
   TGPhoneNumbers PhoneNumbers{this};
   TGPostalAddresses PostalAddresses{this};
@@ -111,13 +157,14 @@ class TGContact : public TCollectionItem {
   /// The address of the account that the contact was read from.
   std::string OwnerName;
 
-  /// The photo's address with the access token of the contact's component in it; empty when there is no photo.
+  /// The photo's address with the access token of the contact's component in it; empty when there is no photo, and when
+  /// the address is not an https one on Google's hosts, which alone may see the token.
   std::string ImageURL() const;
   /// Takes the address without a token.
   void SetImageURL(std::string Value) { FImageURL = std::move(Value); }
 
-  /// Fills a new contact from an Atom entry.
-  void FromXML(const TXMLElement& Entry);
+  /// Fills a new contact from an Atom entry, which it keeps for the write-back; `Feed` is the document that holds it.
+  void FromXML(const TXMLElement& Entry, const TXMLElement& Feed = {});
   TXMLText ToXML() const;
   void Assign(const TGContact& Source) { *this = Source; }
 
@@ -131,16 +178,27 @@ class TGContact : public TCollectionItem {
   /// What an update would otherwise erase: a name that Google has in one piece only, and a birthday that BirthDay
   /// cannot hold, as 29 February without a year.
   std::string FUndividedName, FBirthDayAsRead;
+  /// The parts of the name as read: Google makes the full name anew only when they change.
+  std::string FNameAsRead;
+  TKeptXML FSource;
 };
 using TGContacts = TCollection<TGContact>;
 
 struct TGGroup {
+  TGGroup() = default;
+  TGGroup(std::string ID, std::string Summary) : ID(std::move(ID)), Summary(std::move(Summary)) {}
+
   std::string ID;
   /// The group's title.
   std::string Summary;
 
-  void FromXML(const TXMLElement& Entry);
+  /// Fills the group from an Atom entry, which it keeps for the write-back; `Feed` is the document that holds it.
+  void FromXML(const TXMLElement& Entry, const TXMLElement& Feed = {});
   TXMLText ToXML() const;
+
+ private:
+  /// The entry as read, with the content and the extended properties that an update keeps.
+  TKeptXML FSource;
 };
 
 class TGGroups : public TCollection<TGGroup> {

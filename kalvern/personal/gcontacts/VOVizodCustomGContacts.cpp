@@ -21,7 +21,10 @@ TXMLElement RootOf(const TAnswer& answer, std::string_view name) {
 std::string TGContact::ImageURL() const {
   const auto* component = FindOwner<TIWQelCustomGContacts>();
   if (FImageURL.empty() || !component) return FImageURL;
-  return FImageURL + TForm("&access_token={}", component->FToken_Access).Text();
+  // The address carries the token, so it is given out only on Google's own hosts.
+  if (!Hosts.Google.Trusts(FImageURL)) return {};
+  const auto separator = TURLParts(FImageURL).Resource.find('?') == std::string_view::npos ? "?" : "&";
+  return FImageURL + TForm("{}access_token={}", Trusted(separator), component->FToken_Access).Text();
 }
 
 TIWQelCustomGContacts::TIWQelCustomGContacts(TComponent* AOwner) : TCloudGoogleIW(AOwner) {
@@ -37,14 +40,14 @@ void TIWQelCustomGContacts::GetContacts() {
   for (const auto* entry : feed.Children("entry")) {
     auto& contact = Contacts.Add();
     contact.OwnerName = feed["id"].Text();
-    contact.FromXML(*entry);
+    contact.FromXML(*entry, feed);
   }
 }
 
 void TIWQelCustomGContacts::GetContactGroups() {
   const auto feed = ReadFeed(GroupsFeed, {Bearer(), JSONContent(), {"GData-Version", "3.0"}});
   Groups.Clear();
-  for (const auto* entry : feed.Children("entry")) Groups.Add().FromXML(*entry);
+  for (const auto* entry : feed.Children("entry")) Groups.Add().FromXML(*entry, feed);
 }
 
 int TIWQelCustomGContacts::Add(TGContact& Item) {

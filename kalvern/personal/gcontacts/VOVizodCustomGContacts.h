@@ -28,7 +28,7 @@ class TIWQelCustomGContacts : public TCloudGoogleIW {
 
   /// Creates the group and reads Google's copy back. A refusal leaves `Item` as it was.
   virtual void AddGroup(TGGroup& Item);
-  /// Renames the group, and reports nothing.
+  /// Renames the group, and reports nothing. A group that was read goes back as Google sent it, with the new title.
   void UpdateGroup(const TGGroup& Item);
   /// True when Google has the group no longer; an item of Groups is then freed.
   bool DeleteGroup(const TGGroup& Item);

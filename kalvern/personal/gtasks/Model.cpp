@@ -5,6 +5,7 @@
 namespace kalvern::gtasks {
 
 void TGTaskItem::FromJSON(const TJSONObject& jo) {
+  FSource.Keep(jo);
   Due = {};
   MemberReader(jo)
       .Read("id", Id)
@@ -17,12 +18,16 @@ void TGTaskItem::FromJSON(const TJSONObject& jo) {
 }
 
 TJSONText TGTaskItem::ToJSON(bool WithId) const {
-  return TJSONText("{\r\n")
-      .AddIf(WithId, "    \"id\": \"{}\",\r\n", Id)
-      .Add("    \"title\": \"{}\",\r\n", Title)
-      .AddIf(static_cast<bool>(Due), "    \"due\": \"{}\",\r\n", TDateHelpers::DateTimeToIsoDelimited(Due))
-      .Add("    \"status\": \"{}\",\r\n", Status)
-      .Add("    \"notes\": \"{}\"\r\n}", Notes);
+  const auto json =
+      TJSONText("{\r\n")
+          .AddIf(WithId, "    \"id\": \"{}\",\r\n", Id)
+          .Add("    \"title\": \"{}\",\r\n", Title)
+          .AddIf(static_cast<bool>(Due), "    \"due\": \"{}\",\r\n", TDateHelpers::DateTimeToIsoDelimited(Due))
+          .Add("    \"status\": \"{}\",\r\n", Status)
+          .Add("    \"notes\": \"{}\"\r\n}", Notes);
+  // An open task has no completion time, whatever it had when it was read.
+  return FSource.Merge(json,
+                       {"id", "title", "due", "status", "notes", Status == "completed" ? "completed?" : "completed"});
 }
 
 void TGTaskListItem::FromJSON(const TJSONObject& jo) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kalvern/core/wire/KeptSource.h"
 #include "kalvern/core/wire/WireText.h"
 #include "kalvern/platform/classes/Collection.h"
 #include "kalvern/platform/classes/DateTime.h"
@@ -29,6 +30,10 @@ class TGTaskItem : public TCollectionItem {
   void FromJSON(const TJSONObject& jo);
   TJSONText ToJSON(bool WithId) const;
   void Assign(const TGTaskItem& Source) { *this = Source; }
+
+ private:
+  /// The task as read, with its position, links and completion, which its write-back keeps.
+  TKeptJSON FSource;
 };
 
 class TGTaskItems : public TCollection<TGTaskItem> {

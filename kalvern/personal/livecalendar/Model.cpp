@@ -16,6 +16,7 @@ bool ForbidsWriting(std::string_view permissions) {
 }  // namespace
 
 void TLiveCalendarItem::FromJSON(const TJSONObject& jo) {
+  FSource.Keep(jo);
   MemberReader(jo)
       .Read("id", ID)
       .Read("calendar_id", CalendarID)
@@ -35,15 +36,17 @@ void TLiveCalendarItem::FromJSON(const TJSONObject& jo) {
 
 TJSONText TLiveCalendarItem::ToJSON() const {
   // The name goes out with a blank at its end, but with no second one, or every update would add another.
-  return TJSONText("{\r\n")
-      .Add("    \"name\": \"{}{}\",\r\n", Summary, Summary.ends_with(' ') ? "" : " ")
-      .Add("    \"description\": \"{}\",\r\n", Description)
-      .Add("    \"start_time\": \"{}\",\r\n", FStartAsRead.Write(StartTime))
-      .Add("    \"end_time\": \"{}\",\r\n", FEndAsRead.Write(EndTime))
-      .Add("    \"location\": \"{}\",\r\n", Location)
-      .Add("    \"is_all_day_event\": {},\r\n", IsAllDay)
-      .Add("    \"availability\": \"{}\",\r\n", TextOf(Availabilities, Availability))
-      .Add("    \"visibility\": \"{}\"\r\n}", TextOf(Visibilities, Visibility));
+  const auto json = TJSONText("{\r\n")
+                        .Add("    \"name\": \"{}{}\",\r\n", Summary, Summary.ends_with(' ') ? "" : " ")
+                        .Add("    \"description\": \"{}\",\r\n", Description)
+                        .Add("    \"start_time\": \"{}\",\r\n", FStartAsRead.Write(StartTime))
+                        .Add("    \"end_time\": \"{}\",\r\n", FEndAsRead.Write(EndTime))
+                        .Add("    \"location\": \"{}\",\r\n", Location)
+                        .Add("    \"is_all_day_event\": {},\r\n", IsAllDay)
+                        .Add("    \"availability\": \"{}\",\r\n", TextOf(Availabilities, Availability))
+                        .Add("    \"visibility\": \"{}\"\r\n}", TextOf(Visibilities, Visibility));
+  return FSource.Merge(json, {"name", "description", "start_time", "end_time", "location", "is_all_day_event",
+                              "availability", "visibility"});
 }
 
 void TLiveCalendar::FromJSON(const TJSONObject& jo) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kalvern/core/helpers/DateHelpers.h"
+#include "kalvern/core/wire/KeptSource.h"
 #include "kalvern/core/wire/WireText.h"
 #include "kalvern/platform/classes/Collection.h"
 #include "kalvern/platform/formats/Json.h"
@@ -39,6 +40,7 @@ class TLiveCalendarItem : public TCollectionItem {
 
  private:
   TTimeAsRead FStartAsRead, FEndAsRead;
+  TKeptJSON FSource;
 };
 using TLiveCalendarItems = TCollection<TLiveCalendarItem>;
 

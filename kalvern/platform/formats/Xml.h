@@ -13,6 +13,8 @@ namespace kalvern {
 /// on its way: `entry["gd:name"]["gd:fullName"].Text()`. References live as long as the element that they came from.
 class TXMLElement {
  public:
+  using TAttribute = std::pair<std::string, std::string>;
+
   /// The root element; absent when `Text` is not one XML document, or nests deeper than 200 levels. The text is taken
   /// as UTF-8. Entities that the document declares are not expanded, and nothing is fetched.
   static TXMLElement Parse(std::string_view Text);
@@ -26,14 +28,16 @@ class TXMLElement {
   bool HasAttribute(std::string_view Name) const;
   /// The attribute's value; empty when there is none.
   std::string_view Attribute(std::string_view Name) const;
+  /// All of them, in their order.
+  const std::vector<TAttribute>& Attributes() const { return FAttributes; }
 
   /// The first child with that name, and all of them in their order.
   const TXMLElement& operator[](std::string_view Name) const;
   std::vector<const TXMLElement*> Children(std::string_view Name) const;
+  const std::vector<TXMLElement>& Children() const { return FChildren; }
 
  private:
   friend class TXMLParser;
-  using TAttribute = std::pair<std::string, std::string>;
 
   std::string FName, FText;
   std::vector<TAttribute> FAttributes;

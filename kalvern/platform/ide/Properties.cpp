@@ -60,7 +60,7 @@ TProperty& TPublisher::Plain(const char* name, TGet<std::string> get, TSet<std::
 }
 
 TProperty& TPublisher::Plain(const char* name, TGet<bool> get, TSet<bool> set) {
-  return Choice(name, typeid(bool), "false true", get, set);
+  return Choice(name, typeid(bool), {{false, "false"}, {true, "true"}}, get, set);
 }
 
 TProperty& TPublisher::Plain(const char* name, TGet<int> get, TSet<int> set) { return Append(Number(name, get, set)); }
@@ -87,14 +87,19 @@ TProperty& TPublisher::Plain(const char* name, TGet<TStringList> get, TSet<TStri
   return Append({name, Lines, typeid(TStringList), write, read});
 }
 
-TProperty& TPublisher::Choice(const char* name, std::type_index type, std::string_view choices, TGet<int> get,
+TProperty& TPublisher::Choice(const char* name, std::type_index type, const TChoices& choices, TGet<int> get,
                               TSet<int> set) {
-  const auto words = Pieces(choices, ' ');
-  const auto write = [get, words] { return std::string(words[CheckedIndex(get(), static_cast<int>(words.size()))]); };
-  const auto read = [set, words](std::string_view text) {
-    const auto found = std::ranges::find(words, text);
-    if (found == words.end()) throw EConvertError("expected one of " + Join(words, ", "));
-    set(static_cast<int>(found - words.begin()));
+  std::vector<std::string_view> words;
+  for (const auto& choice : choices) words.push_back(choice.second);
+  const auto write = [get, choices] {
+    const auto found = std::ranges::find(choices, get(), &TChoices::value_type::first);
+    if (found == choices.end()) throw Exception("the value has no name");
+    return std::string(found->second);
+  };
+  const auto read = [set, choices, words](std::string_view text) {
+    const auto found = std::ranges::find(choices, text, &TChoices::value_type::second);
+    if (found == choices.end()) throw EConvertError("expected one of " + Join(words, ", "));
+    set(found->first);
   };
   return Append({.Name = name, .Kind = Word, .Type = type, .Get = write, .Set = read, .Choices = words});
 }

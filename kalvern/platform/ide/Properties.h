@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "kalvern/platform/classes/Collection.h"
@@ -62,18 +63,18 @@ class TPublisher {
     return Value<std::remove_cvref_t<std::invoke_result_t<TGetter, TOwner&>>>(Name, std::bind_front(Get, &Owner),
                                                                               std::bind_front(Set, &Owner));
   }
-  /// An enumeration. `Choices` names its values from the first on, with a blank between two, and must stay valid.
-  template <class TEnum>
-  TProperty& operator()(const char* Name, TEnum& Member, std::string_view Choices) {
+  /// An enumeration, named by a table whose rows give a value and its name, {Value, Text}. The names must stay valid.
+  template <class TEnum, class TRow, std::size_t Rows>
+  TProperty& operator()(const char* Name, TEnum& Member, const TRow (&Names)[Rows]) {
     return Choice(
-        Name, typeid(TEnum), Choices, [&Member] { return static_cast<int>(Member); },
+        Name, typeid(TEnum), ChoicesOf(Names), [&Member] { return static_cast<int>(Member); },
         [&Member](int value) { Member = static_cast<TEnum>(value); });
   }
-  template <class TOwner, class TGetter, class TSetter>
-  TProperty& operator()(const char* Name, TOwner& Owner, TGetter Get, TSetter Set, std::string_view Choices) {
+  template <class TOwner, class TGetter, class TSetter, class TRow, std::size_t Rows>
+  TProperty& operator()(const char* Name, TOwner& Owner, TGetter Get, TSetter Set, const TRow (&Names)[Rows]) {
     using TEnum = std::invoke_result_t<TGetter, TOwner&>;
     return Choice(
-        Name, typeid(TEnum), Choices, [&Owner, Get] { return static_cast<int>((Owner.*Get)()); },
+        Name, typeid(TEnum), ChoicesOf(Names), [&Owner, Get] { return static_cast<int>((Owner.*Get)()); },
         [&Owner, Set](int value) { (Owner.*Set)(static_cast<TEnum>(value)); });
   }
   /// An object with properties of its own.
@@ -117,6 +118,14 @@ class TPublisher {
     }
   }
 
+  using TChoices = std::vector<std::pair<int, std::string_view>>;
+  template <class TRow, std::size_t Rows>
+  static TChoices ChoicesOf(const TRow (&names)[Rows]) {
+    TChoices choices;
+    for (const auto& row : names) choices.emplace_back(static_cast<int>(row.Value), row.Text);
+    return choices;
+  }
+
   template <class T>
   using TGet = const std::function<T()>&;
   template <class T>
@@ -127,7 +136,7 @@ class TPublisher {
   TProperty& Plain(const char* name, TGet<int> get, TSet<int> set);
   TProperty& Plain(const char* name, TGet<double> get, TSet<double> set);
   TProperty& Plain(const char* name, TGet<TStringList> get, TSet<TStringList> set);
-  TProperty& Choice(const char* name, std::type_index type, std::string_view choices, TGet<int> get, TSet<int> set);
+  TProperty& Choice(const char* name, std::type_index type, const TChoices& choices, TGet<int> get, TSet<int> set);
   /// `set` gives false for a component of the wrong class.
   TProperty& Reference(const char* name, std::type_index type, TGet<TComponent*> get,
                        const std::function<bool(TComponent*)>& set);

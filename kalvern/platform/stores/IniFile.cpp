@@ -48,6 +48,7 @@ std::map<std::string, std::string, std::less<>> TIniSection::Read() const {
 void TIniSection::Write(const std::vector<std::pair<std::string, std::string>>& Entries) const {
   if (FCreatesFolder) ForceDirectories(ExtractFilePath(FFileName));
   const TFileLock lock(FFileName);
+  DeleteStaleParts(FFileName);
   CSimpleIniCaseA ini;
   ini.SetSpaces(false);
   Load(ini, FFileName);

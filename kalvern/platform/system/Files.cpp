@@ -145,6 +145,8 @@ TFileStream::TFileStream(const std::string& FileName, TMode Mode)
 TFileStream::TFileStream(std::string fileName, int flags, unsigned permissions)
     : FFileName(std::move(fileName)), FHandle(Open(FFileName, flags, permissions)) {}
 
+TFileStream::TFileStream(std::string fileName, int handle) : FFileName(std::move(fileName)), FHandle(handle) {}
+
 TFileStream::~TFileStream() { close(FHandle); }
 
 std::size_t TFileStream::Read(std::span<char> Buffer) {
@@ -165,6 +167,20 @@ void TFileStream::Write(std::string_view Bytes) {
 
 std::int64_t TFileStream::Size() const { return lseek(FHandle, 0, SEEK_END); }
 
+namespace {
+
+/// A partial file's name is that of its target between a dot and a dot, random digits and this.
+constexpr std::string_view PartEnding = ".part";
+constexpr std::size_t RandomBytesInPart = 8;
+
+/// Where a target's partial files lie, and how their names begin.
+std::pair<std::string, std::string> PartsOf(const std::string& target) {
+  const auto folder = ExtractFilePath(target);
+  return {folder.empty() ? "." : folder, '.' + ExtractFileName(target) + '.'};
+}
+
+}  // namespace
+
 struct TReplacingFile::TPlan {
   TPlan(const std::string& target, TKind kind) : Target(target), Old(Status(target)) {
     std::error_code error;
@@ -173,28 +189,37 @@ struct TReplacingFile::TPlan {
     // A device is written in place, and a folder refuses to be opened: a file must replace neither.
     if (Old && !S_ISREG(Old->st_mode)) {
       Written = Target;
+      Handle = Open(Written, O_WRONLY, 0);
       return;
     }
-    Written = ExtractFilePath(Target) + ".kalvern-" + Hex(RandomBytes(8)) + ".part";
-    Flags |= O_CREAT | O_EXCL;
+    const auto [folder, prefix] = PartsOf(Target);
+    Written = ExtractFilePath(Target) + prefix + Hex(RandomBytes(RandomBytesInPart)) + std::string(PartEnding);
     Permissions = kind == TKind::Private ? OwnerOnly : Old ? Old->st_mode & 0777 : Everybody;
+    // Where the file system allows it, the file gets its name only when it is whole, so that a writer that is killed
+    // leaves nothing behind. Naming it takes /proc.
+    if (access("/proc/self/fd", X_OK) == 0) {
+      Handle = open(SystemPath(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, Permissions);
+      Unnamed = Handle >= 0;
+    }
+    if (!Unnamed) Handle = Open(Written, O_WRONLY | O_CREAT | O_EXCL, Permissions);
   }
 
   std::string Target, Written;
   std::optional<struct stat> Old;
-  int Flags = O_WRONLY;
   unsigned Permissions = 0;
+  int Handle = -1;
+  bool Unnamed = false;
 };
 
 TReplacingFile::TReplacingFile(const std::string& Target, TKind Kind) : TReplacingFile(TPlan(Target, Kind), Kind) {}
 
 TReplacingFile::TReplacingFile(const TPlan& plan, TKind kind)
-    : TFileStream(plan.Written, plan.Flags, plan.Permissions), FTarget(plan.Target), FKind(kind) {
+    : TFileStream(plan.Written, plan.Handle), FTarget(plan.Target), FKind(kind), FUnnamed(plan.Unnamed) {
   if (plan.Old && FFileName != FTarget) fchmod(FHandle, plan.Permissions);  // whatever the umask says
 }
 
 TReplacingFile::~TReplacingFile() {
-  if (FFileName != FTarget) DeleteFile(FFileName);
+  if (FFileName != FTarget && !FUnnamed) DeleteFile(FFileName);
 }
 
 void TReplacingFile::Append(std::string_view Bytes) {
@@ -208,10 +233,32 @@ void TReplacingFile::Commit() {
   Write(FPending);
   FPending.clear();
   if (FFileName == FTarget) return;
-  if ((FKind == TKind::Private && fsync(FHandle) != 0) || rename(FFileName.c_str(), FTarget.c_str()) != 0) {
-    Fail("create file", FTarget);
+  if (FKind == TKind::Private && fsync(FHandle) != 0) Fail("create file", FTarget);
+  if (FUnnamed) {
+    const auto self = "/proc/self/fd/" + std::to_string(FHandle);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, SystemPath(FFileName), AT_SYMLINK_FOLLOW) != 0) {
+      Fail("create file", FTarget);
+    }
+    FUnnamed = false;
   }
+  if (rename(FFileName.c_str(), FTarget.c_str()) != 0) Fail("create file", FTarget);
   FFileName = FTarget;
+}
+
+void DeleteStaleParts(const std::string& Target) {
+  std::error_code error;
+  const auto target = Status(Target) ? fs::canonical(Target, error).string() : Target;
+  const auto [folder, prefix] = PartsOf(target);
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    const auto name = entry.path().filename().string();
+    const auto random = std::string_view(name).substr(std::min(prefix.size(), name.size()));
+    const auto digits = random.substr(0, 2 * RandomBytesInPart);
+    if (name.starts_with(prefix) && random.size() == digits.size() + PartEnding.size() &&
+        random.ends_with(PartEnding) &&
+        std::ranges::all_of(digits, [](char c) { return IsDigit(c) || IsOneOf(c, "ABCDEF"); })) {
+      fs::remove(entry.path(), error);
+    }
+  }
 }
 
 TFileLock::TFileLock(const std::string& path) {

@@ -55,13 +55,16 @@ class TFileStream : public TStream {
 
  protected:
   TFileStream(std::string fileName, int flags, unsigned permissions);
+  /// Takes over an open handle.
+  TFileStream(std::string fileName, int handle);
 
   std::string FFileName;
   int FHandle;
 };
 
 /// A file that appears whole or not at all: it is written beside its target and takes the target's place on Commit.
-/// Destroyed before that, it leaves nothing behind and the target as it was.
+/// Destroyed before that, it leaves nothing behind and the target as it was. Where the file system allows it, it has
+/// no name until Commit, so that not even a process that is killed leaves a partial file.
 class TReplacingFile : private TFileStream {
  public:
   /// A private file is for its owner's eyes only and is on the disk before it takes the target's place. Any other
@@ -80,7 +83,13 @@ class TReplacingFile : private TFileStream {
 
   std::string FTarget, FPending;
   TKind FKind;
+  /// The file has no name yet: it goes with its handle.
+  bool FUnnamed;
 };
+
+/// Deletes the partial files that writers of `Target` which were killed left behind beside it. Only for the holder of
+/// the target's TFileLock, for nothing tells them from the files of writers still at work.
+void DeleteStaleParts(const std::string& Target);
 
 /// Keeps every other thread and process that locks the same path waiting. Creates the file when it is missing, and
 /// stays valid when the holder before it replaced the file.

@@ -42,6 +42,7 @@ void TPicasaComment::FromJSON(const TJSONObject& jo) {
 }
 
 void TPicasaPhoto::FromJSON(const TJSONObject& jo) {
+  FSource.KeepAtom(jo);
   MemberReader(jo)
       .Keeping()
       .Read({"gphoto$id", "$t"}, ID)
@@ -61,6 +62,7 @@ void TPicasaPhoto::Assign(const TPicasaPhoto& Source) {
 }
 
 void TPicasaAlbum::FromJSON(const TJSONObject& jo) {
+  FSource.KeepAtom(jo);
   MemberReader(jo)
       .Keeping()
       .Read({"gphoto$id", "$t"}, ID)
@@ -71,8 +73,8 @@ void TPicasaAlbum::FromJSON(const TJSONObject& jo) {
 }
 
 void TPicasaAlbum::Assign(const TPicasaAlbum& Source) {
-  std::tie(ID, Title, Summary, ImageURL, Updated) =
-      std::tie(Source.ID, Source.Title, Source.Summary, Source.ImageURL, Source.Updated);
+  std::tie(ID, Title, Summary, ImageURL, Updated, FSource) =
+      std::tie(Source.ID, Source.Title, Source.Summary, Source.ImageURL, Source.Updated, Source.FSource);
   Photos.Assign(Source.Photos);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kalvern/core/wire/KeptSource.h"
 #include "kalvern/platform/classes/Collection.h"
 #include "kalvern/platform/classes/DateTime.h"
 #include "kalvern/platform/classes/StringList.h"
@@ -7,6 +8,8 @@
 
 // Each FromJSON keeps what the entry lacks. Times are in UTC.
 namespace kalvern::picasa {
+
+class TIWQelCustomPicasa;
 
 // clang-format off
 /// The longest side of an image, in pixels.
@@ -53,6 +56,12 @@ class TPicasaPhoto : public TCollectionItem {
   /// Copies all but AlbumID, Tags, ThumbnailURL, Updated and Author.
   void Assign(const TPicasaPhoto& Source);
   std::string GetDisplayName() const override { return TextOrIndex(FileName); }
+
+ private:
+  friend class TIWQelCustomPicasa;
+
+  /// The entry as read, with the sizes, the camera's data and the links that its write-back keeps.
+  TKeptXML FSource;
 };
 using TPicasaPhotos = TCollection<TPicasaPhoto>;
 
@@ -71,6 +80,12 @@ class TPicasaAlbum : public TCollectionItem {
   /// Copies all but MaxPhotoSize, and of each photo what its Assign copies.
   void Assign(const TPicasaAlbum& Source);
   std::string GetDisplayName() const override { return TextOrIndex(Summary); }
+
+ private:
+  friend class TIWQelCustomPicasa;
+
+  /// The entry as read, with the access, the place and the links that its write-back keeps.
+  TKeptXML FSource;
 };
 using TPicasaAlbums = TCollection<TPicasaAlbum>;
 

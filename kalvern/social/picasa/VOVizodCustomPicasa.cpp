@@ -44,7 +44,11 @@ TAddress TIWQelCustomPicasa::FeedOf(const std::string& User) const {
 TJSONObject TIWQelCustomPicasa::ReadFeed(const TAddress& Address, auto& List) {
   auto feed = SendGet(Address, JSONHeaders()).Result()["feed"];
   List.Clear();
-  AppendList(List, feed["entry"]);
+  AppendList(List, feed["entry"], [&](auto& item, const TJSONObject& entry) {
+    item.FromJSON(entry);
+    // An entry of a feed uses the namespaces that the feed declares.
+    if constexpr (requires { item.FSource; }) item.FSource.KeepAtom(entry, feed);
+  });
   return feed;
 }
 
@@ -135,12 +139,15 @@ void TIWQelCustomPicasa::CreateAlbum(TPicasaAlbum& Album) {
 }
 
 bool TIWQelCustomPicasa::UpdateAlbum(const TPicasaAlbum& Album) {
-  return Update(OwnAlbums("{}/9", Encoded(Album.ID)), GetAlbumData(Album));
+  return Update(OwnAlbums("{}/9", Encoded(Album.ID)), Album.FSource.Merge(GetAlbumData(Album), {"title", "summary"}));
 }
 
 bool TIWQelCustomPicasa::UpdatePhoto(const TPicasaPhoto& Photo) {
-  return Update(OwnAlbums("{}/photoid/{}", Encoded(Photo.AlbumID), Encoded(Photo.ID)),
-                GetPhotoData(Photo.FileName, Photo.Summary, Photo.Tags, Photo.Latitude, Photo.Longitude));
+  return Update(
+      OwnAlbums("{}/photoid/{}", Encoded(Photo.AlbumID), Encoded(Photo.ID)),
+      Photo.FSource.Merge(
+          GetPhotoData(Photo.FileName, Photo.Summary, Photo.Tags, Photo.Latitude, Photo.Longitude),
+          {"title", "summary", "media:group/media:keywords", "georss:where", "georss:where/gml:Point/gml:pos"}));
 }
 
 bool TIWQelCustomPicasa::DeleteAlbum(const TPicasaAlbum& Album) { return Delete(OwnAlbums("{}", Album.ID)); }

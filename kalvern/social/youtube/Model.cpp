@@ -8,6 +8,7 @@
 namespace kalvern::youtube {
 
 void TYouTubeVideo::FromJSON(const TJSONObject& jo) {
+  FSource.Keep(jo);
   const auto reader = MemberReader(jo).Keeping();
   if (const auto& id = jo["id"]) {
     id.IsObject() ? reader.Read({"id", "videoId"}, ID) : reader.Read("id", ID);

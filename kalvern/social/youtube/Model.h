@@ -1,10 +1,13 @@
 #pragma once
 
+#include "kalvern/core/wire/KeptSource.h"
 #include "kalvern/platform/classes/Collection.h"
 #include "kalvern/platform/classes/DateTime.h"
 #include "kalvern/platform/formats/Json.h"
 
 namespace kalvern::youtube {
+
+class TIWQelCustomYouTube;
 
 enum class TYouTubeRating { yrDislike, yrLike, yrNone, yrUnspecified };
 using enum TYouTubeRating;
@@ -25,9 +28,15 @@ class TYouTubeVideo : public TCollectionItem {
 
   /// Keeps what the object lacks. Throws EConvertError for a category that is no integer.
   void FromJSON(const TJSONObject& jo);
-  /// Copies the ID alone.
-  void Assign(const TYouTubeVideo& Source) { ID = Source.ID; }
+  /// Copies the ID alone, and what was read of the video.
+  void Assign(const TYouTubeVideo& Source) { std::tie(ID, FSource) = std::tie(Source.ID, Source.FSource); }
   std::string GetDisplayName() const override { return TextOrIndex(""); }
+
+ private:
+  friend class TIWQelCustomYouTube;
+
+  /// The video as last read, with the tags and the language of its snippet, which an update keeps.
+  TKeptJSON FSource;
 };
 using TYouTubeVideos = TCollection<TYouTubeVideo>;
 

@@ -83,11 +83,13 @@ void TIWQelCustomYouTube::UpdateVideo(TYouTubeVideo* AVideo) {
     AssignExcept(*AVideo, details, AVideo->Title, AVideo->Description);
   }
   if (AVideo->CategoryID == 0) return;
+  // The update replaces the whole snippet: what the model lacks of it, tags included, goes back as read.
+  const TJSONText snippet(R"({"kind": "youtube#video","id": "{}",)"
+                          R"("snippet": {"title": "{}", "description": "{}", "categoryId": "{}"  } })"
+                          "\r\n",
+                          AVideo->ID, AVideo->Title, AVideo->Description, AVideo->CategoryID);
   SendPut(WithKey(SnippetOf(*AVideo)), JSONHeaders(),
-          TJSONText(R"({"kind": "youtube#video","id": "{}",)"
-                    R"("snippet": {"title": "{}", "description": "{}", "categoryId": "{}"  } })"
-                    "\r\n",
-                    AVideo->ID, AVideo->Title, AVideo->Description, AVideo->CategoryID));
+          AVideo->FSource.Merge(snippet, {"id", "snippet/title", "snippet/description", "snippet/categoryId"}));
 }
 
 TYouTubeVideo* TIWQelCustomYouTube::UploadVideo(const std::string& AFileName, const std::string& ATitle,

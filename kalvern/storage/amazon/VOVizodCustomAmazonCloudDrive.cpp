@@ -50,6 +50,8 @@ void TIWQelCustomAmazonCloudDrive::GetEndPoint() {
   if (!account) return;
   FMetadataUrl = RemoveTrailingSlash(account["metadataUrl"].Text());
   FContentUrl = RemoveTrailingSlash(account["contentUrl"].Text());
+  // Every request to them carries the token: an account on hosts that are not Amazon's has no address.
+  if (!Hosts.Amazon.Trusts(FMetadataUrl) || !Hosts.Amazon.Trusts(FContentUrl)) FMetadataUrl = FContentUrl = "";
 }
 
 bool TIWQelCustomAmazonCloudDrive::KnowsEndPoint() {

@@ -41,8 +41,9 @@ void TDropBoxItem::Assign(const TCloudItem& Source) {
   if (!item) return;
   Revision = item->Revision;
   FFolderPath = item->FolderPath();
-  FLink = item->Link();
-  FShare = item->Share();
+  // Asking for a link publishes the file: a copy takes only the links that were asked for.
+  FLink = item->FLink;
+  FShare = item->FShare;
 }
 
 void TDropBoxInfo::FromJSON(const TJSONObject& jo) {

@@ -28,7 +28,7 @@ class TDropBoxItem : public TCloudItem {
   void FromJSON(const TJSONObject& jo);
   /// The same with the path's last segment as FileName.
   void FromEntry(const TJSONObject& jo);
-  /// Of a Dropbox item also copies Revision, Link and Share, which asks Dropbox for those that `Source` lacks.
+  /// Of a Dropbox item also copies Revision and the links that `Source` has been given; it sends no request.
   void Assign(const TCloudItem& Source) override;
 
   /// The media link and the share link. The item's drive is asked until it has given one; empty when Dropbox refuses or

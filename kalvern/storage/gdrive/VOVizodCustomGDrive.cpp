@@ -54,7 +54,8 @@ bool TIWQelCustomGDrive::GetFileList(const TForm& Query) {
     }
     const auto& next = page["nextLink"].Text();
     whole = next.empty();
-    if (whole || !followed.insert(next).second) break;
+    // The next page gets the token: it must lie on Google's own hosts.
+    if (whole || !Hosts.Google.Trusts(next) || !followed.insert(next).second) break;
     address = WholeAddress(next).Add("&");
   }
   RestructureInfo(std::move(listed), !Query.Text().empty());
@@ -129,8 +130,9 @@ bool TIWQelCustomGDrive::Delete(TCloudItem* ci) {
 
 bool TIWQelCustomGDrive::Download(TCloudItem* ci, const std::string& TargetFile) {
   const auto* item = AsItem(ci);
-  return item && DownloadFile(WholeAddress(item->DownloadURL).Add("&access_token={}", FToken_Access), {}, TargetFile,
-                              item->Size);
+  return item && Hosts.Google.Trusts(item->DownloadURL) &&
+         DownloadFile(WholeAddress(item->DownloadURL).Add("&access_token={}", FToken_Access), {}, TargetFile,
+                      item->Size);
 }
 
 TGDriveItem* TIWQelCustomGDrive::Upload(TCloudItem* Folder, const std::string& FileName,
@@ -163,8 +165,9 @@ TGDriveItem* TIWQelCustomGDrive::Update(TCloudItem* ci, const std::string& FileN
 
 TGDriveItem* TIWQelCustomGDrive::UpdateFile(TCloudItem* Folder, TGDriveItem* Item, const std::string& FileID,
                                             const std::string& FileName) {
-  const auto address = GoogleAPI("/upload/drive/v2/files/{}/?access_token={}", FileID, FToken_Access);
-  const auto answer = SendFile(address, {}, FileName, hcPutMultiPart, TMultipart().File("userfile", FileName));
+  // Google stores the body of a media upload as the file, so the body is the file's bytes and nothing around them.
+  const auto address = GoogleAPI("/upload/drive/v2/files/{}/?uploadType=media&access_token={}", FileID, FToken_Access);
+  const auto answer = SendFile(address, {{"Content-Type", GetMimeType(FileName)}}, FileName, hcPutData);
   const auto file = answer.CleanedUp().Result();
   if (!file) return nullptr;
   if (!Item) Item = &AddItem(Folder);

@@ -1,5 +1,6 @@
 #include "kalvern/personal/gcalendar/VOVizodGCalendar.h"
 #include "tests/support/ServiceTest.h"
+#include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
 namespace {
@@ -93,27 +94,95 @@ TEST_F(GCalendarTest, WritesBackWhatItReadAndOnlyWhatChanged) {
 
   event.Summary = Tricky;
   event.EndTime = {2014, 5, 6, 23};
-  Service.Expect("PUT " + Api + "calendars/cal/events/e1?key=KEY")
-      .Headers({BearerHeader, JSONHeader})
-      .Body("{\r\n    \"summary\": \"" + TrickyInJSON +
-            "\",\r\n"
-            "    \"description\": \"\",\r\n"
-            "    \"id\": \"e1\",\r\n"
-            "    \"start\": { \"dateTime\": \"2014-05-06T12:00:00-07:00\" },\r\n"
-            "    \"end\": { \"dateTime\": \"2014-05-06T23:00:00+02:00\" },\r\n"
-            "    \"location\": \"Rome\", \r\n"
-            "    \"sequence\": \"3\", \r\n"
-            "    \"visibility\": \"private\" \r\n"
-            ",    \"colorId\": \"4\"\r\n"
-            "    ,\"recurrence\": [\"RRULE:FREQ=WEEKLY;BYDAY=MO,TU\",\"EXDATE:20140513\"]\r\n"
-            R"(, "attendees": [{"email":"a@b.c","displayName":"Ann"}], "reminders": {"useDefault": false)"
-            "\r\n"
-            R"(,"overrides": [{"method":"email","minutes":"30"},{"method":"popup","minutes":"10"}]})"
-            "\r\n}");
+  Service.Expect("PUT " + Api + "calendars/cal/events/e1?key=KEY").Headers({BearerHeader, JSONHeader});
   Component.Update(event);
+  auto expected = ReplaceAll(Event, R"("Lunch")", '"' + TrickyInJSON + '"');
+  expected = ReplaceAll(expected, "null", R"("")");
+  expected = ReplaceAll(expected, R"("sequence":2)", R"("sequence":"3")");
+  expected = ReplaceAll(expected, "13:00:00-07:00", "23:00:00+02:00");
+  expected = ReplaceAll(expected, R"({"method":"email","minutes":30},{})",
+                        R"({"method":"email","minutes":"30"},{"method":"popup","minutes":"10"})");
+  EXPECT_EQ(Service.Requests().back().Body, CompactJSON(expected));
 
   Service.Expect("DELETE " + Api + "calendars/cal/events/e1?key=KEY&access_token=acc3ss").Headers({BearerHeader});
   Component.Delete(event);
+}
+
+/// An event as the service sends it, with members that the model does not hold.
+const std::string FullEvent = R"({"kind":"calendar#event","etag":"\"3181\"","id":"e2","status":"confirmed",
+  "htmlLink":"https://www.google.com/calendar/event?eid=ZTI","created":"2014-05-01T08:00:00.000Z",
+  "updated":"2014-05-02T09:00:00.000Z","summary":"Lunch","description":"Talk","location":"Rome","colorId":"4",
+  "creator":{"email":"me@x.com","self":true},"organizer":{"email":"me@x.com","self":true},
+  "start":{"dateTime":"2014-05-06T12:00:00-07:00","timeZone":"America/Los_Angeles"},
+  "end":{"dateTime":"2014-05-06T13:00:00-07:00","timeZone":"America/Los_Angeles"},
+  "recurrence":["RRULE:FREQ=WEEKLY;BYDAY=TU"],"transparency":"transparent","visibility":"private",
+  "iCalUID":"e2@google.com","sequence":3,"attendees":[
+  {"email":"ann@x.com","displayName":"Ann","responseStatus":"accepted","optional":true,"comment":"late"},
+  {"email":"bob@x.com","displayName":"Bob","organizer":true,"responseStatus":"needsAction","additionalGuests":2}],
+  "guestsCanInviteOthers":false,"reminders":{"useDefault":false,"overrides":[{"method":"email","minutes":30}]}})";
+
+TEST_F(GCalendarTest, WritesBackAllThatItReadWithOnlyTheChangedFieldChanged) {
+  const std::string times = R"("start":{"dateTime":"2014-05-06T12:00:00-07:00","timeZone":"America/Los_Angeles"},
+  "end":{"dateTime":"2014-05-06T13:00:00-07:00","timeZone":"America/Los_Angeles"})";
+  const TWriteBackRow<TGCalendarItem> rows[] = {
+      {"nothing", [](auto&) {}, R"("kind")", R"("kind")"},
+      {"Summary", [](auto& e) { e.Summary = "Dinner"; }, R"("Lunch")", R"("Dinner")"},
+      {"Description", [](auto& e) { e.Description = "Chat"; }, R"("Talk")", R"("Chat")"},
+      {"Location", [](auto& e) { e.Location = "Milan"; }, R"("Rome")", R"("Milan")"},
+      {"StartTime",
+       [](auto& e) {
+         e.StartTime = {2014, 5, 6, 20};
+       },
+       "12:00:00-07:00", "20:00:00+02:00"},
+      {"EndTime",
+       [](auto& e) {
+         e.EndTime = {2014, 5, 6, 23};
+       },
+       "13:00:00-07:00", "23:00:00+02:00"},
+      {"IsAllDay", [](auto& e) { e.IsAllDay = true; }, times,
+       R"("start":{"timeZone":"America/Los_Angeles","date":"2014-05-06"},)"
+       R"("end":{"timeZone":"America/Los_Angeles","date":"2014-05-06"})"},
+      {"Visibility", [](auto& e) { e.Visibility = viPublic; }, R"("private")", R"("public")"},
+      {"Color", [](auto& e) { e.Color = icBlue; }, R"("colorId":"4")", R"("colorId":"1")"},
+      {"Recurrence", [](auto& e) { e.Recurrence = "RRULE:FREQ=DAILY"; }, "WEEKLY;BYDAY=TU", "DAILY"},
+      {"Attendees[0].Email", [](auto& e) { e.Attendees[0].Email = "ann@y.com"; }, "ann@x.com", "ann@y.com"},
+      {"Attendees[1].Summary", [](auto& e) { e.Attendees[1].Summary = "Robert"; }, R"("Bob")", R"("Robert")"},
+      {"Attendees, one deleted", [](auto& e) { e.Attendees.Delete(0); },
+       R"({"email":"ann@x.com","displayName":"Ann","responseStatus":"accepted","optional":true,"comment":"late"},)",
+       ""},
+      {"Reminders", [](auto& e) { e.Reminders[0].Method = rmPopup; }, R"("email","minutes")", R"("popup","minutes")"},
+      {"UseDefaultReminders", [](auto& e) { e.UseDefaultReminders = true; },
+       R"("useDefault":false,"overrides":[{"method":"email","minutes":"30"}])", R"("useDefault":true)"},
+      {"TimeZone", [](auto& e) { e.TimeZone = "Europe/Rome"; }, times,
+       ReplaceAll(times, "America/Los_Angeles", "Europe/Rome")},
+      {"Recurrence cleared", [](auto& e) { e.Recurrence.clear(); }, R"("recurrence":["RRULE:FREQ=WEEKLY;BYDAY=TU"],)",
+       ""},
+  };
+  // The service's own forms, in which the event goes back whatever changed: the next sequence, the minutes as text.
+  const auto read =
+      ReplaceAll(ReplaceAll(FullEvent, R"("sequence":3)", R"("sequence":"4")"), R"("minutes":30)", R"("minutes":"30")");
+  for (const auto& row : rows) {
+    Service.Expect("GET " + Api + "calendars/cal/events/e2?key=KEY").Reply(FullEvent);
+    auto& event = *Component.GetItemByID("cal", "e2");
+    row.Change(event);
+    Service.Expect("PUT " + Api + "calendars/cal/events/e2?key=KEY").Reply(FullEvent);
+    Component.Update(event);
+    EXPECT_EQ(Service.Requests().back().Body, CompactJSON(Changed(read, row))) << row.Field;
+  }
+}
+
+TEST_F(GCalendarTest, LosesNothingOfAnEventThatItWritesBackUnchanged) {
+  Service.Expect("GET " + Api + "calendars/cal/events/e2?key=KEY").Reply(FullEvent);
+  auto& event = *Component.GetItemByID("cal", "e2");
+  TGCalendarItem copy;
+  copy.Assign(event);
+  Service.Expect("PUT <*>");
+  Service.Expect("PUT <*>");
+  Component.Update(event);
+  Component.Update(copy);
+  const auto requests = Service.Requests();
+  EXPECT_THAT(LostJSON(FullEvent, requests[1].Body), IsEmpty());
+  EXPECT_THAT(LostJSON(FullEvent, requests[2].Body), IsEmpty());
 }
 
 TEST_F(GCalendarTest, AddsAnEventAndKeepsItWhenRefused) {

@@ -1,5 +1,6 @@
 #include "kalvern/personal/gcontacts/VOVizodGContacts.h"
 #include "tests/support/ServiceTest.h"
+#include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
 namespace {
@@ -75,11 +76,11 @@ class GContactsTest : public ServiceTest<TKoxQelGContacts> {
     return Component.Contacts[0];
   }
 
+  /// A contact that was read goes back in its own layout.
   void ExpectUpdate(const TGContact& contact, const std::string& entry) {
-    Service.Expect("PUT " + Feeds + "contacts/default/full/c%401?key=KEY&v=3.0")
-        .Headers(UpdateHeaders)
-        .Body(Opening() + entry + "</entry>");
+    Service.Expect("PUT " + Feeds + "contacts/default/full/c%401?key=KEY&v=3.0").Headers(UpdateHeaders);
     EXPECT_EQ(Component.Update(contact), 200);
+    EXPECT_EQ(XMLLines(Service.Requests().back().Body), XMLLines(Opening() + entry + "</entry>"));
   }
 };
 
@@ -143,6 +144,132 @@ TEST_F(GContactsTest, WritesBackWhatItReadAndOnlyWhatChanged) {
   ExpectUpdate(mill, ID + Wire("<gd:name>\n<gd:familyName>Miller</gd:familyName>\n</gd:name>\n"));
 }
 
+/// A contact as Google sends it, with what the model does not hold: a second organization, an event, gender, hobby
+/// and extended property, an e-mail's display name, a phone number's uri, the yomi of the name, the kinds of an
+/// organization and of a messenger, the deleted mark of a membership and Google's spelling of its address.
+const std::string FullContact = R"(<entry gd:etag='"Qn8_fDVSLit7I2A9XRZTFEgPRwU."'>
+<id>http://www.google.com/m8/feeds/contacts/me%40x/base/c%401</id>
+<updated>2014-05-06T10:00:00.000Z</updated><app:edited>2014-05-06T10:00:00.000Z</app:edited>
+<category scheme='http://schemas.google.com/g/2005#kind' term='http://schemas.google.com/contact/2008#contact'/>
+<title>Ann Lee</title><content type='text'>Met in Cork</content>
+<link rel='self' type='application/atom+xml' href='https://www.google.com/m8/feeds/contacts/me%40x/full/c%401'/>
+<gd:name><gd:fullName yomi='アン・リー'>Ann Lee</gd:fullName><gd:givenName yomi='アン'>Ann</gd:givenName>
+<gd:familyName yomi='リー'>Lee</gd:familyName></gd:name>
+<gContact:nickname>Annie</gContact:nickname><gContact:birthday when='1980-05-17'/>
+<gd:organization rel='http://schemas.google.com/g/2005#work' primary='true'><gd:orgName>Mill</gd:orgName>
+<gd:orgTitle>Boss</gd:orgTitle><gd:orgDepartment>Sales</gd:orgDepartment></gd:organization>
+<gd:organization rel='http://schemas.google.com/g/2005#other'><gd:orgName>Choir</gd:orgName></gd:organization>
+<gContact:event rel='anniversary'><gd:when startTime='2005-06-06'/></gContact:event>
+<gContact:gender value='female'/><gContact:hobby>Sailing</gContact:hobby><gd:extendedProperty name='crm' value='42'/>
+<gd:email rel='http://schemas.google.com/g/2005#work' address='ann@mill.test' displayName='Ann Lee' primary='true'/>
+<gd:email label='Old' address='ann@old.test'/>
+<gd:im address='ann' protocol='http://schemas.google.com/g/2005#SKYPE' rel='http://schemas.google.com/g/2005#home'/>
+<gd:phoneNumber rel='http://schemas.google.com/g/2005#mobile' uri='tel:+353-1-234' primary='true'>+353 1 234</gd:phoneNumber>
+<gd:phoneNumber rel='http://schemas.google.com/g/2005#work_fax'>+353 1 999</gd:phoneNumber>
+<gd:structuredPostalAddress rel='http://schemas.google.com/g/2005#home'><gd:formattedAddress>1 Lane
+Cork</gd:formattedAddress><gd:street>1 Lane</gd:street><gd:city>Cork</gd:city><gd:country code='IE'>Ireland</gd:country>
+</gd:structuredPostalAddress>
+<gContact:relation rel='friend'>Kim</gContact:relation><gContact:userDefinedField key='Size' value='38'/>
+<gContact:website href='https://ann.test' rel='blog' primary='true'/>
+<gContact:groupMembershipInfo deleted='false' href='http://www.google.com/m8/feeds/groups/me%40x/base/6'/>
+<gContact:groupMembershipInfo deleted='true' href='http://www.google.com/m8/feeds/groups/me%40x/base/8'/>
+</entry>)";
+const std::string FullFeed =
+    "<feed xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
+    "xmlns:gContact='http://schemas.google.com/contact/2008' "
+    "xmlns:gd='http://schemas.google.com/g/2005'><id>me@x</id>" +
+    FullContact + "</feed>";
+
+TEST_F(GContactsTest, WritesBackAllThatItReadWithOnlyTheChangedFieldChanged) {
+  const std::string name = "<gd:fullName yomi='アン・リー'>Ann Lee</gd:fullName>";
+  const std::string formatted = "<gd:formattedAddress>1 Lane\nCork</gd:formattedAddress>";
+  const TWriteBackRow<TGContact> rows[] = {
+      {"nothing", [](auto&) {}, "<title>", "<title>"},
+      {"Notes", [](auto& c) { c.Notes = "Met in Dublin"; }, "Met in Cork", "Met in Dublin"},
+      {"FirstName", [](auto& c) { c.FirstName = "Anne"; }, name + "<gd:givenName yomi='アン'>Ann<",
+       "<gd:givenName yomi='アン'>Anne<"},
+      {"LastName", [](auto& c) { c.LastName = "Li"; },
+       name + "<gd:givenName yomi='アン'>Ann</gd:givenName>\n"
+              "<gd:familyName yomi='リー'>Lee<",
+       "<gd:givenName yomi='アン'>Ann</gd:givenName><gd:familyName yomi='リー'>Li<"},
+      {"MiddleName", [](auto& c) { c.MiddleName = "Zoë"; },
+       name + "<gd:givenName yomi='アン'>Ann</gd:givenName>\n"
+              "<gd:familyName yomi='リー'>Lee</gd:familyName>",
+       "<gd:givenName yomi='アン'>Ann</gd:givenName><gd:familyName yomi='リー'>Lee</gd:familyName>"
+       "<gd:additionalName>Zoë</gd:additionalName>"},
+      {"Nickname", [](auto& c) { c.Nickname = "Nan"; }, "Annie", "Nan"},
+      {"BirthDay",
+       [](auto& c) {
+         c.BirthDay = {1981, 5, 17};
+       },
+       "1980-05-17", "1981-05-17"},
+      {"BirthDay cleared", [](auto& c) { c.BirthDay = {}; }, "<gContact:birthday when='1980-05-17'/>", ""},
+      {"Company", [](auto& c) { c.Company = "Works"; }, ">Mill<", ">Works<"},
+      {"JobTitle", [](auto& c) { c.JobTitle = "Chief"; }, ">Boss<", ">Chief<"},
+      {"Emails[0].Address", [](auto& c) { c.Emails[0].Address = "ann@works.test"; }, "ann@mill.test", "ann@works.test"},
+      {"Emails[0].Primary", [](auto& c) { c.Emails[0].Primary = false; }, "displayName='Ann Lee' primary='true'",
+       "displayName='Ann Lee'"},
+      {"Emails[1].EmailType", [](auto& c) { c.Emails[1].EmailType = ftWork; }, "label='Old' address='ann@old.test'",
+       "address='ann@old.test' rel='http://schemas.google.com/g/2005#work'"},
+      {"Emails, one deleted", [](auto& c) { c.Emails.Delete(0); },
+       "<gd:email rel='http://schemas.google.com/g/2005#work' address='ann@mill.test' displayName='Ann Lee' "
+       "primary='true'/>",
+       ""},
+      {"InstantMessengers[0].ID", [](auto& c) { c.InstantMessengers[0].ID = "ann.lee"; }, "address='ann'",
+       "address='ann.lee'"},
+      {"PhoneNumbers[0].Number", [](auto& c) { c.PhoneNumbers[0].Number = "+353 1 235"; }, "+353 1 234<",
+       "+353 1 235<"},
+      {"PhoneNumbers[1].PhoneType, the first value", [](auto& c) { c.PhoneNumbers[1].PhoneType = ptMobile; },
+       "#work_fax", "#mobile"},
+      {"PostalAddresses[0].City", [](auto& c) { c.PostalAddresses[0].City = "Cobh"; },
+       formatted + "<gd:street>1 Lane</gd:street><gd:city>Cork<", "<gd:street>1 Lane</gd:street><gd:city>Cobh<"},
+      {"Relations[0].Relation, the first value", [](auto& c) { c.Relations[0].Relation = grSpouse; }, "'friend'",
+       "'spouse'"},
+      {"CustomItems[0].Value", [](auto& c) { c.CustomItems[0].Value = "40"; }, "'38'", "'40'"},
+      {"Websites[0].URL", [](auto& c) { c.Websites[0].URL = "https://lee.test"; }, "https://ann.test",
+       "https://lee.test"},
+      {"Groups", [](auto& c) { c.Groups.Add().ID = "7"; }, "base/8'/>",
+       "base/8'/><gContact:groupMembershipInfo href='http://www.google.com/m8/feeds/groups/me@x/base/7'/>"},
+      {"Groups[0].ID", [](auto& c) { c.Groups[0].ID = "7"; },
+       "deleted='false' href='http://www.google.com/m8/feeds/groups/me%40x/base/6'",
+       "href='http://www.google.com/m8/feeds/groups/me@x/base/7'"},
+      {"Groups, one deleted", [](auto& c) { c.Groups.Delete(0); },
+       "<gContact:groupMembershipInfo deleted='false' href='http://www.google.com/m8/feeds/groups/me%40x/base/6'/>",
+       ""},
+  };
+  // The namespaces that the feed declared for the entry, and the one that the entry's writer adds.
+  const auto declared = [](const std::string& entry) {
+    return ReplaceAll(
+        entry, ".\"'>",
+        ".\"' xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
+        "xmlns:gContact='http://schemas.google.com/contact/2008' xmlns:gd='http://schemas.google.com/g/2005' "
+        "xmlns:batch='http://schemas.google.com/gdata/batch'>");
+  };
+  for (const auto& row : rows) {
+    Service.Expect(ReadContacts).Reply(FullFeed);
+    Component.GetContacts();
+    auto& contact = Component.Contacts[0];
+    row.Change(contact);
+    Service.Expect("PUT " + Feeds + "contacts/default/full/c%401?key=KEY&v=3.0");
+    Component.Update(contact);
+    EXPECT_EQ(XMLLines(Service.Requests().back().Body), XMLLines(declared(Changed(FullContact, row)))) << row.Field;
+  }
+}
+
+TEST_F(GContactsTest, LosesNothingOfAContactThatItWritesBackUnchanged) {
+  Service.Expect(ReadContacts).Reply(FullFeed);
+  Component.GetContacts();
+  TGContact copy;
+  copy.Assign(Component.Contacts[0]);
+  Service.Expect("PUT <*>");
+  Service.Expect("PUT <*>");
+  Component.Update(Component.Contacts[0]);
+  Component.Update(copy);
+  const auto requests = Service.Requests();
+  EXPECT_THAT(LostXML(FullContact, requests[1].Body), IsEmpty());
+  EXPECT_THAT(LostXML(FullContact, requests[2].Body), IsEmpty());
+}
+
 TEST_F(GContactsTest, KeepsBirthdaysWithAndWithoutAYear) {
   const auto entry = [](const std::string& when) { return ID + "<gContact:birthday when='" + when + "'/>\r\n"; };
   const std::pair<const char*, TDateTime> cases[] = {
@@ -159,6 +286,12 @@ TEST_F(GContactsTest, KeepsBirthdaysWithAndWithoutAYear) {
   ExpectUpdate(contact, entry("1975-01-02"));
   contact.BirthDay = {};
   ExpectUpdate(contact, ID);
+  // One that reads as none goes back until the caller clears it.
+  for (const char* when : {"--02-29", "1980-02-30"}) {
+    auto& unreadable = Read(entry(when));
+    unreadable.BirthDay = {};
+    ExpectUpdate(unreadable, ID);
+  }
 }
 
 TEST_F(GContactsTest, NoValueChangesTheShapeOfAnEntry) {
@@ -205,11 +338,13 @@ TEST_F(GContactsTest, AddsAndDeletesAContact) {
 }
 
 TEST_F(GContactsTest, ReadsReplacesAndDeletesAPhoto) {
-  const std::string link = "<link rel='http://schemas.google.com/contacts/2008/rel#photo' href='https://p.test/?v=3'";
+  const auto href = Service.Local("https://www.google.com/m8/feeds/photos/media/default/c%401");
+  const auto link = "<link rel='http://schemas.google.com/contacts/2008/rel#photo' href='" + href + "'";
   EXPECT_EQ(Read(link + "/>").ImageURL(), "");
   const auto& contact = Read(ID + link + " gd:etag='1'/><link rel='self' href='no' gd:etag='1'/>");
-  EXPECT_EQ(contact.ImageURL(), "https://p.test/?v=3&access_token=acc3ss");
-  EXPECT_EQ(TGContact(contact).ImageURL(), "https://p.test/?v=3");
+  EXPECT_EQ(Service.Public(contact.ImageURL()),
+            "https://www.google.com/m8/feeds/photos/media/default/c%401?access_token=acc3ss");
+  EXPECT_EQ(TGContact(contact).ImageURL(), href);
 
   const auto photo = Feeds + "photos/media/default/c%401?key=KEY&v=3.0";
   Component.UpdateImage(contact, Folder.Path("missing.png"));
@@ -220,6 +355,9 @@ TEST_F(GContactsTest, ReadsReplacesAndDeletesAPhoto) {
   Component.UpdateImage(contact, Folder.Write("a.png", "pixels"));
   Service.Expect("POST " + photo).Headers(DeleteHeaders).Body("");
   Component.DeleteImage(contact);
+  const auto& withQuery = Read(ID + link.substr(0, link.size() - 1) + "?v=3' gd:etag='1'/>");
+  EXPECT_EQ(Service.Public(withQuery.ImageURL()),
+            "https://www.google.com/m8/feeds/photos/media/default/c%401?v=3&access_token=acc3ss");
 }
 
 TEST_F(GContactsTest, ReadsAddsAndRenamesGroups) {
@@ -245,8 +383,51 @@ TEST_F(GContactsTest, ReadsAddsAndRenamesGroups) {
   Service.Expect("POST <*>").Reply(201, created);
   Component.AddGroup(group);
   EXPECT_EQ(Component.Groups.IndexOf(group), 1);
+  // A group that was never read sends the writer's entry alone.
   Service.Expect("PUT " + Feeds + "groups/default/full/6?key=KEY&v=3.0").Headers(UpdateHeaders).Body(entry("Kin"));
-  Component.UpdateGroup(group);
+  Component.UpdateGroup({"6", "Kin"});
+}
+
+/// A group as Google sends it, with what the model does not hold: its content, extended properties (one of them XML
+/// in no namespace) and links.
+const std::string FullGroup = R"(<entry gd:etag='"Rn05fDVSLyp7ImA9WxRbGEUORQM."'>
+<id>http://www.google.com/m8/feeds/groups/me%40x/base/6</id>
+<updated>2014-05-06T10:00:00.000Z</updated><app:edited>2014-05-06T10:00:00.000Z</app:edited>
+<category scheme='http://schemas.google.com/g/2005#kind' term='http://schemas.google.com/contact/2008#group'/>
+<title>Kin</title><content>Family and in-laws</content>
+<link rel='self' type='application/atom+xml' href='https://www.google.com/m8/feeds/groups/me%40x/full/6'/>
+<link rel='edit' type='application/atom+xml' href='https://www.google.com/m8/feeds/groups/me%40x/full/6'/>
+<gd:extendedProperty name='more info about the group'><info xmlns=''>Nice people.</info></gd:extendedProperty>
+<gd:extendedProperty name='color' value='teal'/>
+</entry>)";
+
+TEST_F(GContactsTest, WritesBackAllOfAGroupThatItReadWithOnlyItsTitleChanged) {
+  // The written title names its type, the one that Atom assumes for a title without one.
+  const TWriteBackRow<TGGroup> rows[] = {
+      {"nothing", [](auto&) {}, "<title>", "<title type='text'>"},
+      {"Summary", [](auto& g) { g.Summary = "Kith & kin"; }, "<title>Kin<", "<title type='text'>Kith &amp; kin<"},
+      {"Summary cleared", [](auto& g) { g.Summary.clear(); }, "<title>Kin</title>", "<title type='text'/>"},
+  };
+  const auto declared =
+      ReplaceAll(FullGroup, ".\"'>",
+                 ".\"' xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
+                 "xmlns:gContact='http://schemas.google.com/contact/2008' xmlns:gd='http://schemas.google.com/g/2005' "
+                 "xmlns:batch='http://schemas.google.com/gdata/batch'>");
+  for (const auto& row : rows) {
+    Service.Expect("GET " + Feeds + "groups/default/full?key=KEY&max-results=5000&v=3.0")
+        .Reply(
+            "<feed xmlns='http://www.w3.org/2005/Atom' xmlns:app='http://www.w3.org/2007/app' "
+            "xmlns:gContact='http://schemas.google.com/contact/2008' "
+            "xmlns:gd='http://schemas.google.com/g/2005'><id>me@x</id>" +
+            FullGroup + "</feed>");
+    Component.GetContactGroups();
+    // A copy goes back as whole as the group itself.
+    auto group = Component.Groups[0];
+    row.Change(group);
+    Service.Expect("PUT " + Feeds + "groups/default/full/6?key=KEY&v=3.0").Headers(UpdateHeaders);
+    Component.UpdateGroup(group);
+    EXPECT_EQ(XMLLines(Service.Requests().back().Body), XMLLines(Changed(declared, row))) << row.Field;
+  }
 }
 
 TEST_F(GContactsTest, FreesAGroupOnlyWhenItIsGone) {

@@ -1,5 +1,6 @@
 #include "kalvern/personal/gtasks/VOVizodGTasks.h"
 #include "tests/support/ServiceTest.h"
+#include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
 namespace {
@@ -108,18 +109,54 @@ TEST_F(GTasksTest, ReadsTasksPageByPageAndThroughFilters) {
 TEST_F(GTasksTest, WritesBackWhatItReadAndOnlyWhatChanged) {
   auto& list = ReadTasks();
   list.TaskItems[0].Title = Tricky;
-  Service.Expect("PUT " + Tasks + "/t1?key=KEY")
-      .Headers(Headers)
-      .Body("{\r\n    \"id\": \"t1\",\r\n    \"title\": \"" + TrickyInJSON +
-            "\",\r\n    \"due\": \"2014-05-06T00:00:00.000Z\",\r\n    \"status\": \"needsAction\",\r\n"
-            "    \"notes\": \"Milk\"\r\n}");
+  Service.Expect("PUT " + Tasks + "/t1?key=KEY").Headers(Headers);
   list.UpdateTask(list.TaskItems[0]);
+  EXPECT_EQ(Service.Requests().back().Body,
+            CompactJSON(R"({"id":"t1","title":")" + TrickyInJSON +
+                        R"(","status":"needsAction","notes":"Milk",)"
+                        R"("due":"2014-05-06T00:00:00.000Z","updated":"2014-05-01T08:09:10.000Z"})"));
 
-  Service.Expect("PUT " + Tasks + "/t2?key=KEY")
-      .Body(
-          "{\r\n    \"id\": \"t2\",\r\n    \"title\": \"Pay\",\r\n    \"status\": \"completed\",\r\n"
-          "    \"notes\": \"\"\r\n}");
+  // A task without a due date goes back without one.
+  Service.Expect("PUT " + Tasks + "/t2?key=KEY");
   Component.TaskLists.Add().UpdateTask(list.TaskItems[1]);  // the task's own list counts
+  EXPECT_EQ(Service.Requests().back().Body,
+            CompactJSON(R"({"id":"t2","title":"Pay","status":"completed","parent":"t1","notes":""})"));
+}
+
+/// A task as the service sends it, with members that the model does not hold.
+const std::string FullTask = R"({"kind":"tasks#task","id":"t3","etag":"\"a1b2\"","title":"Shop",
+  "updated":"2014-05-01T08:09:10.000Z","selfLink":"https://www.googleapis.com/tasks/v1/lists/L1/tasks/t3",
+  "parent":"t1","position":"00000000000000000001","notes":"Milk","status":"completed",
+  "due":"2014-05-06T00:00:00.000Z","completed":"2014-05-05T18:00:00.000Z","hidden":true,
+  "links":[{"type":"email","description":"Mail","link":"https://mail.google.com/mail/#all/1"}]})";
+
+TEST_F(GTasksTest, WritesBackAllThatItReadWithOnlyTheChangedFieldChanged) {
+  const TWriteBackRow<TGTaskItem> rows[] = {
+      {"nothing", [](auto&) {}, R"("kind")", R"("kind")"},
+      {"Title", [](auto& t) { t.Title = "Buy"; }, R"("Shop")", R"("Buy")"},
+      {"Notes", [](auto& t) { t.Notes = "Bread"; }, R"("Milk")", R"("Bread")"},
+      {"Due",
+       [](auto& t) {
+         t.Due = {2014, 5, 7};
+       },
+       "2014-05-06T00:00:00.000Z", "2014-05-07T00:00:00.000Z"},
+      // A task that is open again is no longer completed.
+      {"Status", [](auto& t) { t.Status = "needsAction"; },
+       R"("status":"completed",
+  "due":"2014-05-06T00:00:00.000Z","completed":"2014-05-05T18:00:00.000Z")",
+       R"("status":"needsAction","due":"2014-05-06T00:00:00.000Z")"},
+      {"Due cleared", [](auto& t) { t.Due = {}; }, R"("due":"2014-05-06T00:00:00.000Z",)", ""},
+  };
+  for (const auto& row : rows) {
+    auto& list = Component.TaskLists.Add();
+    list.Id = "L1";
+    Service.Expect("GET " + Tasks + "?key=KEY&maxResults=1").Reply(R"({"items":[)" + FullTask + "]}");
+    list.GetTaskItems(1);
+    row.Change(list.TaskItems[0]);
+    Service.Expect("PUT " + Tasks + "/t3?key=KEY").Reply(FullTask);
+    list.UpdateTask(list.TaskItems[0]);
+    EXPECT_EQ(Service.Requests().back().Body, CompactJSON(Changed(FullTask, row))) << row.Field;
+  }
 }
 
 TEST_F(GTasksTest, AddsAndDeletesATaskUnlessRefused) {

@@ -1,5 +1,6 @@
 #include "kalvern/personal/livecalendar/VOVizodLiveCalendar.h"
 #include "tests/support/ServiceTest.h"
+#include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
 namespace {
@@ -70,23 +71,58 @@ TEST_F(LiveCalendarTest, WritesBackWhatItReadAndOnlyWhatChanged) {
   event.Assign(ReadEvent());
   EXPECT_FALSE(event.Created);
   event.Description = Tricky;
-  Service.Expect("PUT " + Api + "e:1")
-      .Headers({BearerHeader, JSONHeader})
-      .Body("{\r\n    \"name\": \"Lunch \",\r\n    \"description\": \"" + TrickyInJSON +
-            "\",\r\n"
-            "    \"start_time\": \"2014-01-06T12:00:00+0000\",\r\n"
-            "    \"end_time\": \"2014-01-06T13:00:00-0700\",\r\n"
-            "    \"location\": \"Rome\",\r\n"
-            "    \"is_all_day_event\": false,\r\n"
-            "    \"availability\": \"out_of_office\",\r\n"
-            "    \"visibility\": \"private\"\r\n}");
+  Service.Expect("PUT " + Api + "e:1").Headers({BearerHeader, JSONHeader});
   Component.Update(event);
+  // What the service sent, recurrence included, with the description changed and the visibility that it lacked.
+  const auto expected = ReplaceAll(ReplaceAll(Event, "null", '"' + TrickyInJSON + '"'), R"("out_of_office"})",
+                                   R"("out_of_office","visibility":"private"})");
+  EXPECT_EQ(Service.Requests().back().Body, CompactJSON(expected));
 
   Service.Expect("DELETE " + Api + "e%3A1?access_token=acc3ss").Headers({});
   Component.Delete(event);
   const auto& earlier = ReadEvent();
   Service.Expect("GET " + Api + "e:1").Reply(404, Refusal);
   EXPECT_EQ(Component.GetItemByID(earlier.ID), nullptr);
+}
+
+/// An event as the service sends it, with members that the model does not hold.
+const std::string FullEvent = R"({"id":"event.c1.e2","name":"Lunch ","description":"Talk","calendar_id":"c1",
+  "from":{"name":"Ann Lee","id":"a1"},"subscription_location":null,"created_time":"2014-01-01T08:00:00+0000",
+  "updated_time":"2014-01-02T08:00:00+0000","start_time":"2014-01-06T12:00:00+0000",
+  "end_time":"2014-01-06T13:00:00+0000","location":"Rome","is_all_day_event":false,"is_recurrent":false,
+  "recurrence":null,"reminder_time":15,"availability":"busy","visibility":"public"})";
+
+TEST_F(LiveCalendarTest, WritesBackAllThatItReadWithOnlyTheChangedFieldChanged) {
+  // A time that the application sets is one of the machine's zone, whose summer offset the clock has.
+  const TWriteBackRow<TLiveCalendarItem> rows[] = {
+      {"nothing", [](auto&) {}, R"("calendar_id")", R"("calendar_id")"},
+      {"Summary", [](auto& e) { e.Summary = "Dinner"; }, R"("Lunch ")", R"("Dinner ")"},
+      {"Description", [](auto& e) { e.Description = "Chat"; }, R"("Talk")", R"("Chat")"},
+      {"Location", [](auto& e) { e.Location = "Milan"; }, R"("Rome")", R"("Milan")"},
+      {"StartTime",
+       [](auto& e) {
+         e.StartTime = {2014, 1, 6, 11};
+       },
+       "2014-01-06T12:00:00+0000", "2014-01-06T12:00:00+02:00"},
+      {"EndTime",
+       [](auto& e) {
+         e.EndTime = {2014, 1, 6, 15};
+       },
+       "2014-01-06T13:00:00+0000", "2014-01-06T16:00:00+02:00"},
+      {"IsAllDay", [](auto& e) { e.IsAllDay = true; }, R"("is_all_day_event":false)", R"("is_all_day_event":true)"},
+      {"Availability", [](auto& e) { e.Availability = avTentative; }, R"("busy")", R"("tentative")"},
+      {"Visibility", [](auto& e) { e.Visibility = viPrivate; }, R"("visibility":"public")",
+       R"("visibility":"private")"},
+      {"Description cleared", [](auto& e) { e.Description.clear(); }, R"("Talk")", R"("")"},
+  };
+  for (const auto& row : rows) {
+    Service.Expect("GET " + Api + "event.c1.e2").Reply(FullEvent);
+    auto& event = *Component.GetItemByID("event.c1.e2");
+    row.Change(event);
+    Service.Expect("PUT " + Api + "event.c1.e2").Reply(FullEvent);
+    Component.Update(event);
+    EXPECT_EQ(Service.Requests().back().Body, CompactJSON(Changed(FullEvent, row))) << row.Field;
+  }
 }
 
 TEST_F(LiveCalendarTest, AddsAnEventAtTheInstantsMeant) {

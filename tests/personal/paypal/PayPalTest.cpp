@@ -47,6 +47,8 @@ class PayPalTest : public ServiceTest<TKoxPayPalClient> {
   }
 
   void Return(const TStringList& fields) { Callback(fields, "clientid"); }
+  /// As Return, but the return address's key stays unused.
+  void Handle(const TStringList& fields) { Respond(fields, "clientid"); }
   auto Outcome() { return std::tuple(Component.LoginResult, Component.LoginError); }
 };
 
@@ -92,10 +94,10 @@ TEST_F(PayPalTest, ChargesOnceWhatTheBuyerApproved) {
                 back + "callback%3D1&CANCELURL=" + back + "cancel%3D1&CURRENCYCODE=USD" + Credentials);
   EXPECT_EQ(Web.Destination(), "relay https://www.sandbox.paypal.com/webscr?cmd=_express-checkout&token=EC%2dacc3ss");
 
-  Return({"token=EC-other", "payerid=P1"});
-  Return({"token=EC-other", "paypalcancel=1"});
-  Return({"paypalcancel=1"});
-  Return({"token=EC-acc3ss"});
+  Handle({"token=EC-other", "payerid=P1"});
+  Handle({"token=EC-other", "paypalcancel=1"});
+  Handle({"paypalcancel=1"});
+  Handle({"token=EC-acc3ss"});
   EXPECT_EQ(Outcome(), std::tuple(resNone, ""));
 
   AddLine("Piano", 9000, 1);
@@ -110,6 +112,7 @@ TEST_F(PayPalTest, ChargesOnceWhatTheBuyerApproved) {
   Return(Cancellation);
   EXPECT_THAT(Events, ElementsAre("paid"));
   EXPECT_EQ(Outcome(), std::tuple(resOK, ""));
+  ExpectKeySpent("clientid");
 }
 
 TEST_F(PayPalTest, AddsAmountsInDecimal) {
@@ -126,14 +129,14 @@ TEST_F(PayPalTest, AddsAmountsInDecimal) {
 
 TEST_F(PayPalTest, StaysPendingWhileNoMoneyCanHaveMoved) {
   BeginCheckout();
-  Return(Cancellation);
+  Handle(Cancellation);
   EXPECT_EQ(Outcome(), std::tuple(resFailed, "Payment canceled"));
   Service.Expect(Sandbox).Body(Details).End(CutBeforeAnswer);
-  EXPECT_THROW(Return(Approval), Exception);
+  EXPECT_THROW(Handle(Approval), Exception);
   Service.Expect(Sandbox).Body(Details).Reply("ACK=Failure");
-  Return(Approval);
+  Handle(Approval);
   ExpectCharge().Reply("ACK=Failure");
-  Return(Approval);
+  Handle(Approval);
   EXPECT_EQ(Outcome(), std::tuple(resFailed, "Payment failed"));
   ExpectCharge().Reply("ACK=Success");
   Return(Approval);

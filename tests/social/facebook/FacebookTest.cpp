@@ -43,7 +43,7 @@ class FacebookTest : public ServiceTest<TKoxQelFacebook> {
 
   void FinishLogin(int status, const std::string& answer) {
     Service.Expect("GET " + Graph + "oauth/access_token?<*>").Reply(status, answer);
-    Callback({"code=c0de"}, "clientid");
+    Respond({"code=c0de"}, "clientid");
   }
 
   TFacebookProfile& Me = Component.Profile;
@@ -69,6 +69,7 @@ TEST_F(FacebookTest, SignsInFromConnectToOnConnected) {
   Get("me" + ProfileFields + "access_token=1%7Cacc3ss").Reply(User);
   Callback({"code=c0de&"}, "clientid");
   EXPECT_THAT(Events, ElementsAre("token", "connected", "login ok"));
+  ExpectKeySpent("clientid");
   EXPECT_THAT((TLines{Component.LoginID, Component.LoginUsername, Stored("AUTH_TOKEN")}),
               ElementsAre("7", "Ann", "1|acc3ss"));
 
@@ -78,7 +79,7 @@ TEST_F(FacebookTest, SignsInFromConnectToOnConnected) {
 
 TEST_F(FacebookTest, ReportsNoLoginWithoutATokenAndNoUserWithoutAProfile) {
   Component.DoAuth();
-  Callback({"error=access_denied"}, "clientid");
+  Respond({"error=access_denied"}, "clientid");
   FinishLogin(200, R"({"error":{"message":"no a=b&access_token=x"}})");
   FinishLogin(400, Token);
   FinishLogin(200, "expires=1&access_token=");

@@ -101,10 +101,10 @@ TEST_F(FlickrTest, AFailedLoginStoresAndReportsNothing) {
   Service.Expect("GET <*>request_token<*>").Reply(401, RequestToken);
   Component.DoAuth();
   EXPECT_EQ(Web.Destination(), "relay " + OAuth + "authorize?oauth_token=&perms=delete");
-  Callback({}, "clientid");
+  Respond({}, "clientid");
   for (const char* answer : {"oauth_problem=x&debug_sbs=oauth_token=a&oauth_token_secret=b&c=d&e=f", "oauth_token=a"}) {
     Service.Expect("GET <*>access_token<*>").Reply(answer);
-    Callback({"oauth_verifier=c0de"}, "clientid");
+    Respond({"oauth_verifier=c0de"}, "clientid");
   }
   EXPECT_EQ(Component.FToken_Access, "");
   EXPECT_THAT(Events, IsEmpty());

@@ -67,7 +67,7 @@ TEST_F(FoursquareTest, SignsInFromConnectToOnConnected) {
             "&grant_type=authorization_code&redirect_uri=https://app.test/?clientid=" +
             RoutingKey() + "&code=c0de%26")
         .Reply(answer);
-    Callback({"code=c0de&"}, "clientid");
+    Respond({"code=c0de&"}, "clientid");
   }
   EXPECT_THAT(Events, ElementsAre("token", "connected"));
   EXPECT_EQ(Row(Stored("ACCESS_TOKEN"), Stored("AUTH_TOKEN")), "acc3ss|c0de&");

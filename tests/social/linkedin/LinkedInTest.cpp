@@ -99,10 +99,10 @@ TEST_F(LinkedInTest, SignsInFromConnectToOnConnected) {
         .Headers({})
         .Body("")
         .Reply(status, answer);
-    Callback({"code=c0de&"});
+    Respond({"code=c0de&"});
     return Component.FToken_Access;
   };
-  Callback({"error=access_denied"});
+  Respond({"error=access_denied"});
   EXPECT_EQ(redeem(200, ""), "");
   EXPECT_THAT(Events, IsEmpty());
   EXPECT_EQ(redeem(400, R"({"error":"invalid_request"})"), "");

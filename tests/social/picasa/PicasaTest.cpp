@@ -1,5 +1,6 @@
 #include "kalvern/social/picasa/VOVizodPicasa.h"
 #include "tests/support/ServiceTest.h"
+#include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
 namespace {
@@ -116,19 +117,127 @@ TEST_F(PicasaTest, CreatesUpdatesAndDeletesAnAlbum) {
 TEST_F(PicasaTest, WritesBackAndDeletesAPhoto) {
   auto& photo = ReadPhoto();
   Service.Expect("PUT " + Entries + "a%2F1/photoid/p%7E1?v=2&key=KEY")
-      .Headers({AtomHeaders, "If-Match: *", "type: entry"})
-      .Body(
-          "<entry <*>>\r\n<title>sea.jpg</title>\r\n<summary>Blue</summary>\r\n<media:group>\r\n"
-          "  <media:keywords>a,b,c</media:keywords>\r\n</media:group>\r\n<georss:where>\r\n  <gml:Point>\r\n"
-          "    <gml:pos>51.5 -0.25</gml:pos>\r\n  </gml:Point>\r\n</georss:where>\r\n"
-          R"(<category scheme="http://schemas.google.com/g/2005#kind" )"
-          "term=\"http://schemas.google.com/photos/2007#photo\"/>\r\n</entry>\r\n");
+      .Headers({AtomHeaders, "If-Match: *", "type: entry"});
   EXPECT_TRUE(Component.UpdatePhoto(photo));
+  // The entry as read, in its Atom form, with the namespaces and the category of the photo's writer.
+  const std::string read =
+      "<entry xmlns='http://www.w3.org/2005/Atom' xmlns:media='http://search.yahoo.com/mrss/' "
+      "xmlns:gml='http://www.opengis.net/gml' xmlns:georss='http://www.georss.org/georss'><gphoto:id>p~1</gphoto:id>"
+      "<gphoto:albumid>a/1</gphoto:albumid><title>sea.jpg</title><summary>Blue</summary><content src='image'/>"
+      "<georss:where><gml:Point><gml:pos>51.5 -0.25</gml:pos></gml:Point></georss:where><media:group>"
+      "<media:keywords>a,b,c</media:keywords><media:thumbnail url='thumb'/><media:thumbnail url='other'/>"
+      "</media:group><author><name>Ann B</name></author><author><gphoto:nickname>Ann</gphoto:nickname>"
+      "<gphoto:user>u1</gphoto:user></author><category scheme='http://schemas.google.com/g/2005#kind' "
+      "term='http://schemas.google.com/photos/2007#photo'/></entry>";
+  EXPECT_EQ(XMLLines(Service.Requests().back().Body), XMLLines(read));
   photo.Longitude = -1;
-  Service.Expect("PUT <*>").Body("<*></media:group>\r\n<category<*>").Reply(409);
+  Service.Expect("PUT <*>").Reply(409);
   EXPECT_FALSE(Component.UpdatePhoto(photo));
+  const auto placeless = "<georss:where><gml:Point><gml:pos>51.5 -0.25</gml:pos></gml:Point></georss:where>";
+  EXPECT_EQ(XMLLines(Service.Requests().back().Body), XMLLines(ReplaceAll(read, placeless, "")));
   Service.Expect("DELETE " + Entries + "a%2F1/photoid/p~1?key=KEY");
   EXPECT_TRUE(Component.DeletePhoto(photo));
+}
+
+/// A feed of photos as the service sends it, with what the model does not hold: sizes, the camera's data, links.
+const std::string FullPhotos = R"({"version":"1.0","encoding":"UTF-8","feed":{"xmlns":"http://www.w3.org/2005/Atom",
+  "xmlns$gphoto":"http://schemas.google.com/photos/2007","xmlns$media":"http://search.yahoo.com/mrss/",
+  "xmlns$exif":"http://schemas.google.com/photos/exif/2007","xmlns$georss":"http://www.georss.org/georss",
+  "xmlns$gml":"http://www.opengis.net/gml","xmlns$gd":"http://schemas.google.com/g/2005",
+  "xmlns$app":"http://www.w3.org/2007/app","entry":[{"gd$etag":"\"YD0qeyI.\"",
+  "id":{"$t":"https://picasaweb.google.com/data/entry/user/u1/albumid/a1/photoid/p1"},
+  "published":{"$t":"2014-05-01T08:00:00.000Z"},"updated":{"$t":"2014-05-02T08:00:00.000Z"},
+  "app$edited":{"$t":"2014-05-02T08:00:00.000Z"},
+  "category":[{"scheme":"http://schemas.google.com/g/2005#kind","term":"http://schemas.google.com/photos/2007#photo"}],
+  "title":{"$t":"sea.jpg","type":"text"},"summary":{"$t":"Blue","type":"text"},
+  "content":{"type":"image/jpeg","src":"https://lh3.test/sea.jpg"},
+  "link":[{"rel":"edit","type":"application/atom+xml","href":"https://picasaweb.google.com/data/entry/p1"}],
+  "gphoto$id":{"$t":"p1"},"gphoto$albumid":{"$t":"a1"},"gphoto$access":{"$t":"private"},"gphoto$width":{"$t":"1600"},
+  "gphoto$height":{"$t":"1200"},"gphoto$size":{"$t":"345678"},"gphoto$commentingEnabled":{"$t":"true"},
+  "exif$tags":{"exif$make":{"$t":"Canon"},"exif$model":{"$t":"EOS 5D"},"exif$iso":{"$t":"100"}},
+  "georss$where":{"gml$Point":{"gml$pos":{"$t":"51.5 -0.25"}}},
+  "media$group":{"media$content":[{"url":"https://lh3.test/sea.jpg","height":1200,"width":1600,"type":"image/jpeg",
+  "medium":"image"}],"media$credit":[{"$t":"Ann"}],"media$keywords":{"$t":"sea, boat"},
+  "media$title":{"$t":"sea.jpg","type":"plain"}}}]}})";
+
+TEST_F(PicasaTest, WritesBackAllThatItReadWithOnlyTheChangedFieldChanged) {
+  // The entry in its Atom form, with the namespaces of the feed and the keywords as the writer joins them.
+  const std::string read =
+      "<entry gd:etag='\"YD0qeyI.\"' xmlns='http://www.w3.org/2005/Atom' "
+      "xmlns:gphoto='http://schemas.google.com/photos/2007' xmlns:media='http://search.yahoo.com/mrss/' "
+      "xmlns:exif='http://schemas.google.com/photos/exif/2007' xmlns:georss='http://www.georss.org/georss' "
+      "xmlns:gml='http://www.opengis.net/gml' xmlns:gd='http://schemas.google.com/g/2005' "
+      "xmlns:app='http://www.w3.org/2007/app'>"
+      "<id>https://picasaweb.google.com/data/entry/user/u1/albumid/a1/photoid/p1</id>"
+      "<published>2014-05-01T08:00:00.000Z</published><updated>2014-05-02T08:00:00.000Z</updated>"
+      "<app:edited>2014-05-02T08:00:00.000Z</app:edited>"
+      "<category scheme='http://schemas.google.com/g/2005#kind' term='http://schemas.google.com/photos/2007#photo'/>"
+      "<title type='text'>sea.jpg</title><summary type='text'>Blue</summary>"
+      "<content type='image/jpeg' src='https://lh3.test/sea.jpg'/>"
+      "<link rel='edit' type='application/atom+xml' href='https://picasaweb.google.com/data/entry/p1'/>"
+      "<gphoto:id>p1</gphoto:id><gphoto:albumid>a1</gphoto:albumid><gphoto:access>private</gphoto:access>"
+      "<gphoto:width>1600</gphoto:width><gphoto:height>1200</gphoto:height><gphoto:size>345678</gphoto:size>"
+      "<gphoto:commentingEnabled>true</gphoto:commentingEnabled>"
+      "<exif:tags><exif:make>Canon</exif:make><exif:model>EOS 5D</exif:model><exif:iso>100</exif:iso></exif:tags>"
+      "<georss:where><gml:Point><gml:pos>51.5 -0.25</gml:pos></gml:Point></georss:where>"
+      "<media:group><media:content url='https://lh3.test/sea.jpg' height='1200' width='1600' type='image/jpeg' "
+      "medium='image'/><media:credit>Ann</media:credit><media:keywords>sea,boat</media:keywords>"
+      "<media:title type='plain'>sea.jpg</media:title></media:group></entry>";
+  const TWriteBackRow<TPicasaPhoto> rows[] = {
+      {"nothing", [](auto&) {}, "<id>", "<id>"},
+      {"FileName", [](auto& p) { p.FileName = "boat.jpg"; }, "'text'>sea.jpg<", "'text'>boat.jpg<"},
+      {"Summary", [](auto& p) { p.Summary = "Grey"; }, ">Blue<", ">Grey<"},
+      {"Tags", [](auto& p) { p.Tags.Add("sun"); }, "sea,boat<", "sea,boat,sun<"},
+      {"Latitude", [](auto& p) { p.Latitude = 52; }, ">51.5 ", ">52 "},
+      {"Longitude", [](auto& p) { p.Longitude = 1.5; }, " -0.25<", " 1.5<"},
+      {"position cleared", [](auto& p) { p.Latitude = NoPosition; },
+       "<georss:where><gml:Point><gml:pos>51.5 -0.25</gml:pos></gml:Point></georss:where>", ""},
+  };
+  for (const auto& row : rows) {
+    auto& album = ReadAlbum();
+    album.ID = "a1";
+    Service.Expect("GET " + Feeds + "user/default/albumid/a1?imgmax=d&alt=json&key=KEY").Reply(FullPhotos);
+    auto& photo = album.GetPhotos()[0];
+    row.Change(photo);
+    Service.Expect("PUT " + Entries + "a1/photoid/p1?v=2&key=KEY");
+    Component.UpdatePhoto(photo);
+    EXPECT_EQ(XMLLines(Service.Requests().back().Body), XMLLines(Changed(read, row))) << row.Field;
+  }
+}
+
+TEST_F(PicasaTest, WritesBackAllOfAnAlbumWithOnlyTheChangedFieldChanged) {
+  const std::string fullAlbum = R"({"feed":{"xmlns":"http://www.w3.org/2005/Atom",
+  "xmlns$gphoto":"http://schemas.google.com/photos/2007","xmlns$media":"http://search.yahoo.com/mrss/",
+  "xmlns$georss":"http://www.georss.org/georss","xmlns$gml":"http://www.opengis.net/gml","entry":[{
+  "id":{"$t":"https://picasaweb.google.com/data/entry/api/user/u1/albumid/a1"},"title":{"$t":"Trip","type":"text"},
+  "summary":{"$t":"Cork","type":"text"},"gphoto$id":{"$t":"a1"},"gphoto$location":{"$t":"Cork"},
+  "gphoto$access":{"$t":"protected"},"gphoto$timestamp":{"$t":"1399000000000"},"gphoto$numphotos":{"$t":"3"},
+  "georss$where":{"gml$Point":{"gml$pos":{"$t":"51.9 -8.5"}}}}]}})";
+  const std::string read =
+      "<entry xmlns='http://www.w3.org/2005/Atom' xmlns:gphoto='http://schemas.google.com/photos/2007' "
+      "xmlns:media='http://search.yahoo.com/mrss/' xmlns:georss='http://www.georss.org/georss' "
+      "xmlns:gml='http://www.opengis.net/gml'>"
+      "<id>https://picasaweb.google.com/data/entry/api/user/u1/albumid/a1</id><title type='text'>Trip</title>"
+      "<summary type='text'>Cork</summary><gphoto:id>a1</gphoto:id><gphoto:location>Cork</gphoto:location>"
+      "<gphoto:access>protected</gphoto:access><gphoto:timestamp>1399000000000</gphoto:timestamp>"
+      "<gphoto:numphotos>3</gphoto:numphotos><georss:where><gml:Point><gml:pos>51.9 -8.5</gml:pos></gml:Point>"
+      "</georss:where><category scheme='http://schemas.google.com/g/2005#kind' "
+      "term='http://schemas.google.com/photos/2007#album'/></entry>";
+  const TWriteBackRow<TPicasaAlbum> rows[] = {
+      {"nothing", [](auto&) {}, "<id>", "<id>"},
+      {"Title", [](auto& a) { a.Title = "Tour"; }, ">Trip<", ">Tour<"},
+      {"Summary", [](auto& a) { a.Summary = "Kerry"; }, "'text'>Cork<", "'text'>Kerry<"},
+      {"Summary cleared", [](auto& a) { a.Summary.clear(); }, "<summary type='text'>Cork</summary>",
+       "<summary type='text'/>"},
+  };
+  for (const auto& row : rows) {
+    Service.Expect("GET " + Own).Reply(fullAlbum);
+    Component.GetAlbums();
+    row.Change(Component.Albums[0]);
+    Service.Expect("PUT " + Entries + "a1/9?v=2&key=KEY");
+    Component.UpdateAlbum(Component.Albums[0]);
+    EXPECT_EQ(XMLLines(Service.Requests().back().Body), XMLLines(Changed(read, row))) << row.Field;
+  }
 }
 
 TEST_F(PicasaTest, UploadsBetweenItsEvents) {

@@ -51,7 +51,7 @@ class TwitterTest : public ServiceTest<TKoxQelTwitter> {
   }
   void FinishLogin(int status, const std::string& answer) {
     Service.Expect("GET " + OAuth + "access_token?<*>").Reply(status, answer);
-    Callback({"oauth_token=REQ", "oauth_verifier=c0de"}, "clientid");
+    Respond({"oauth_token=REQ", "oauth_verifier=c0de"}, "clientid");
   }
 };
 
@@ -71,8 +71,8 @@ TEST_F(TwitterTest, SignsInFromConnectToOnConnected) {
                                    "3Fclientid%3D" +
                                    RoutingKey());
 
-  Callback({"oauth_token=another", "oauth_verifier=c0de"}, "clientid");
-  Callback({"oauth_token=R+Q"}, "clientid");
+  Respond({"oauth_token=another", "oauth_verifier=c0de"}, "clientid");
+  Respond({"oauth_token=R+Q"}, "clientid");
   Service
       .Expect("GET " + OAuth + "access_token?" + OAuthSet +
               "&oauth_token=R%2BQ&oauth_verifier=c0de~*%26&oauth_version=1.0&oauth_signature=<*>")
@@ -83,6 +83,7 @@ TEST_F(TwitterTest, SignsInFromConnectToOnConnected) {
   EXPECT_THAT((TLines{Component.LoginID, Component.LoginUsername, Component.Profile.Name}),
               ElementsAre("5000000000", "ann", ""));
   EXPECT_EQ(Stored("ACCESS_TOKEN") + ' ' + Stored("ACCESS_TOKEN_SECRET"), "acc3ss acc3ss-s3cret");
+  ExpectKeySpent("clientid");
 
   Get("account/verify_credentials.json").Reply(User);
   EXPECT_TRUE(Component.Connect());
@@ -93,7 +94,7 @@ TEST_F(TwitterTest, ReportsEachWayInWhichALoginFails) {
   BeginLogin("oauth_token=REQ");
   EXPECT_THAT(Web.SentTo, IsEmpty());
   BeginLogin();
-  Callback({"denied=REQ", "oauth_token=REQ", "oauth_verifier=c0de"}, "clientid");
+  Respond({"denied=REQ", "oauth_token=REQ", "oauth_verifier=c0de"}, "clientid");
   FinishLogin(200, AccessToken + "&user_id=1");
   FinishLogin(200, "a=b&user_id=1&screen_name=ann");
   FinishLogin(401, AccessToken + "&user_id=1&screen_name=ann");

@@ -1,5 +1,6 @@
 #include "kalvern/social/youtube/VOVizodYouTube.h"
 #include "tests/support/ServiceTest.h"
+#include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
 namespace {
@@ -87,12 +88,41 @@ TEST_F(YouTubeTest, UpdatesWithTheCallersTextsAndTheCategoryItRead) {
   EXPECT_THROW(Component.UpdateVideo(video), EConvertError);
 
   Service.Expect("GET " + address).Reply(Details);
-  Service.Expect("PUT " + address)
-      .Headers({BearerHeader, JSONHeader})
-      .Body(R"({"kind": "youtube#video","id": "v&1","snippet": {"title": ")" + TrickyInJSON +
-            R"(", "description": "", "categoryId": "22"  } })" + "\r\n");
+  Service.Expect("PUT " + address).Headers({BearerHeader, JSONHeader});
   Component.UpdateVideo(video);
   EXPECT_EQ(video->ChannelID, "ch");
+  EXPECT_EQ(Service.Requests().back().Body,
+            CompactJSON(R"({"id":"v&1","snippet":{"title":")" + TrickyInJSON +
+                        R"(","channelId":"ch","categoryId":"22","description":""},"kind":"youtube#video"})"));
+}
+
+/// A video as the service sends it, with what the model does not hold: tags, languages, the localized texts.
+const std::string FullVideo = R"({"kind":"youtube#video","etag":"\"Xy1\"","id":"v&1","snippet":{
+  "publishedAt":"2014-05-01T08:00:00.000Z","channelId":"ch","title":"Old","description":"Film",
+  "thumbnails":{"default":{"url":"https://i.ytimg.com/vi/v/default.jpg","width":120,"height":90}},
+  "channelTitle":"Mine","tags":["sea","boat"],"categoryId":"22","liveBroadcastContent":"none",
+  "defaultLanguage":"en","localized":{"title":"Old","description":"Film"},"defaultAudioLanguage":"en"}})";
+
+TEST_F(YouTubeTest, WritesBackAllThatItReadWithOnlyTheChangedFieldChanged) {
+  const TWriteBackRow<TYouTubeVideo> rows[] = {
+      {"nothing", [](auto&) {}, R"("etag")", R"("etag")"},
+      {"Title", [](auto& v) { v.Title = "New"; }, R"("ch","title":"Old")", R"("ch","title":"New")"},
+      {"Description", [](auto& v) { v.Description = "Movie"; }, R"("description":"Film",)",
+       R"("description":"Movie",)"},
+      {"CategoryID", [](auto& v) { v.CategoryID = 10; }, R"("22")", R"("10")"},
+      {"Description cleared", [](auto& v) { v.Description.clear(); }, R"("description":"Film",)",
+       R"("description":"",)"},
+  };
+  const auto address = Api + "videos?id=v%261&part=snippet" + Key;
+  for (const auto& row : rows) {
+    auto* video = NewVideo();
+    Service.Expect("GET " + address).Reply(R"({"items":[)" + FullVideo + "]}");
+    Component.GetDetails(video);
+    row.Change(*video);
+    Service.Expect("PUT " + address).Reply(FullVideo);
+    Component.UpdateVideo(video);
+    EXPECT_EQ(Service.Requests().back().Body, CompactJSON(Changed(FullVideo, row))) << row.Field;
+  }
 }
 
 TEST_F(YouTubeTest, UploadsBetweenItsEvents) {

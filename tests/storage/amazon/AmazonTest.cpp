@@ -6,8 +6,8 @@ namespace {
 
 using namespace amazon;
 
-const std::string Meta = "https://meta.example/drive/v1/";
-const std::string Content = "https://content.example/cdproxy/";
+const std::string Meta = "https://cdws.amazonaws.com/drive/v1/";
+const std::string Content = "https://content-na.amazonaws.com/cdproxy/";
 const std::string EndPointRequest = "GET https://drive.amazonaws.com/drive/v1/account/endpoint";
 const std::string TokenRequest = "POST https://api.amazon.com/auth/o2/token";
 const std::string Tokens = R"({"access_token":"acc3ss","refresh_token":"r3fresh|2"})";
@@ -98,7 +98,7 @@ TEST_F(AmazonTest, SignsInFromConnectToAListingInOnConnected) {
                 RoutingKey() + Redirect);
 
   Service.Expect(TokenRequest).Reply(R"({"refresh_token":"r3fresh"})");
-  Callback({"code=c0de"});
+  Respond({"code=c0de"});
   EXPECT_THAT(Events, ElementsAre("denied"));
 
   Service.Expect(TokenRequest)
@@ -109,6 +109,7 @@ TEST_F(AmazonTest, SignsInFromConnectToAListingInOnConnected) {
   Callback({"code=c0de/"});
   EXPECT_THAT(Events, ElementsAre("denied", "token", "Docs/[inner.txt:5] top.txt:3"));
   EXPECT_EQ(Stored("REFRESH_TOKEN"), "r3fresh|2");
+  ExpectKeySpent();
 }
 
 TEST_F(AmazonTest, IgnoresACallbackWithoutAnAddressOfItsOwn) {

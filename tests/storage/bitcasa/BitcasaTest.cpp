@@ -66,7 +66,7 @@ TEST_F(BitcasaTest, SignsInFromConnectToOnConnected) {
 
   for (const char* answer : {R"({"result":{"access_token":null}})", R"({"result":{"access_token":"acc3ss"}})"}) {
     Service.Expect("GET " + Api + "oauth2/access_token?secret=s3cret&code=c0de%26").Headers({}).Reply(answer);
-    Callback({"code=c0de&"});
+    Respond({"code=c0de&"});
   }
   EXPECT_THAT(Events, ElementsAre("token", "connected"));
   EXPECT_EQ(Stored("AUTH_TOKEN"), "c0de&");

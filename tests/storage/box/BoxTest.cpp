@@ -74,7 +74,7 @@ TEST_F(BoxTest, SignsInFromConnectToOnConnected) {
                 RoutingKey() + "&client_id=KEY");
 
   Service.Expect("POST https://api.box.com/oauth2/token").Reply(400, R"({"error":"invalid_grant"})");
-  Callback({"access_denied=1", "code=c0de"});
+  Respond({"access_denied=1", "code=c0de"});
   EXPECT_THAT(Events, ElementsAre("denied"));
 
   Service.Expect("POST https://api.box.com/oauth2/token")
@@ -87,6 +87,7 @@ TEST_F(BoxTest, SignsInFromConnectToOnConnected) {
   EXPECT_THAT(Events, ElementsAre("denied", "token", "connected"));
   EXPECT_EQ(Stored("ACCESS_TOKEN") + ' ' + Stored("REFRESH_TOKEN") + ' ' + Stored("AUTH_TOKEN"),
             "acc3ss r3fresh c0de&");
+  ExpectKeySpent();
 }
 
 TEST_F(BoxTest, StoresTheTokensOfARefreshAtOnce) {

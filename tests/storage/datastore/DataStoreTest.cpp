@@ -47,10 +47,11 @@ TEST_F(DataStoreTest, SignsInFromConnectToOnConnected) {
       "POST https://api.dropbox.com/1/oauth2/token?grant_type=authorization_code&code=c0de%26"
       "&redirect_uri=https://app.test/?&client_id=KEY&client_secret=s3cret";
   Service.Expect(exchange).Reply(400, R"({"error":"invalid_grant"})");
-  Callback({"code=c0de&"});
+  Respond({"code=c0de&"});
   Service.Expect(exchange).Headers({}).Body("").Reply(R"({"access_token":"acc3ss"})");
   Callback({"Code=c0de&"});
   EXPECT_THAT(Events, ElementsAre("denied", "token", "connected"));
+  ExpectKeySpent();
 
   Service.Expect("GET https://api.dropbox.com/1/account/info").Headers({BearerHeader}).Reply(R"({"uid":12})");
   EXPECT_TRUE(Component.Connect());

@@ -68,15 +68,16 @@ TEST_F(DropboxTest, SignsInFromConnectToOnConnected) {
       "POST https://api.dropbox.com/1/oauth2/token?client_id=KEY&client_secret=s3cret"
       "&redirect_uri=https://app.test/?clientid=" +
       RoutingKey() + "&code=c0de%26&grant_type=authorization_code";
-  Callback({});
-  Callback({"error=access_denied", "code=c0de&"});
+  Respond({});
+  Respond({"error=access_denied", "code=c0de&"});
   Service.Expect(exchange).Reply(500);
-  Callback({"code=c0de&"});
+  Respond({"code=c0de&"});
   EXPECT_THAT(Events, ElementsAre("denied", "denied"));
 
   Service.Expect(exchange).Headers({}).Body("").Reply(R"({"access_token":"acc3ss"})");
   Callback({"code=c0de&"}, "clientid");
   EXPECT_THAT(Events, ElementsAre("denied", "denied", "token", "connected"));
+  ExpectKeySpent("clientid");
 
   Service.Expect("GET https://www.dropbox.com/logout").Headers({});
   Component.Logout();
@@ -169,17 +170,19 @@ TEST_F(DropboxTest, ChangesByNameAndBelievesOnlyTheSamePath) {
   EXPECT_TRUE(Component.Download(Tricky, Folder.Path("target")));
 }
 
-TEST_F(DropboxTest, AsksForEachLinkOnce) {
+TEST_F(DropboxTest, AsksForEachLinkOnceAndOnlyWhenAsked) {
   TDropboxScript::List(Service);
   Component.GetDriveInfo();
   const auto& inner = TDropBoxItems::Of(Component.DDrive()[0])[0];
   Service.Expect(Api + "media/dropbox/Docs/inner.txt?root=dropbox").Headers({BearerHeader}).Reply(R"({"url":"media"})");
   EXPECT_EQ(inner.Link(), "media");
-  Service.Expect(Api + "shares/dropbox/Docs/inner.txt?root=dropbox").Reply(R"({"url":"share"})");
   TDropBoxItem copy;
   copy.Assign(inner);
-  EXPECT_THAT((TLines{copy.Link(), copy.Share(), inner.Share(), copy.FullPath()}),
-              ElementsAre("media", "share", "share", "Docs/inner.txt"));
+  TDropBoxItems copies(nullptr);
+  copies.Assign(Component.DDrive());  // publishes no file
+  Service.Expect(Api + "shares/dropbox/Docs/inner.txt?root=dropbox").Reply(R"({"url":"share"})");
+  EXPECT_THAT((TLines{copy.Link(), copy.Share(), inner.Share(), inner.Share(), copy.FullPath()}),
+              ElementsAre("media", "", "share", "share", "Docs/inner.txt"));
 }
 
 TEST_F(DropboxTest, SurvivesHostileAnswers) {

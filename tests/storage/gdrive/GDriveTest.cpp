@@ -32,11 +32,12 @@ TExpectation& ExpectMetadata(TLoopbackService& service, const std::string& body)
   return service.Expect("POST " + Files + '?' + Token).Headers({JSONHeader}).Body(body);
 }
 
-TExpectation& ExpectContent(TLoopbackService& service, const std::string& id, const std::string& name = "up.txt") {
-  return service.Expect("PUT " + Google + "upload/drive/v2/files/" + id + "/?" + Token)
-      .Headers({MultipartHeader})
-      .Body("--AaB03x\r\nContent-Disposition: form-data; name=\"userfile\"; filename=\"" + name +
-            "\"\r\nContent-Type: application/octet-stream\r\n\r\nhello\r\n--AaB03x--\r\n");
+/// The file's bytes alone, as its content: Google stores whatever the body holds.
+TExpectation& ExpectContent(TLoopbackService& service, const std::string& id, const std::string& type = "text/plain",
+                            const std::string& content = "hello") {
+  return service.Expect("PUT " + Google + "upload/drive/v2/files/" + id + "/?uploadType=media&" + Token)
+      .Headers({"Content-Type: " + type})
+      .Body(content);
 }
 
 struct TGDriveScript {
@@ -44,8 +45,8 @@ struct TGDriveScript {
   static constexpr const char* Refusal = R"({"error":{"code":401,"message":"Invalid Credentials"}})";
 
   static void List(TLoopbackService& service) {
-    const auto content =
-        R"(,"fileSize":"3","etag":"7","downloadUrl":")" + Local("https://docs.example/12?e=a%2Fb") + '"';
+    const auto content = R"(,"fileSize":"3","etag":"7","downloadUrl":")" +
+                         Local("https://doc-04.googleusercontent.com/12?e=a%2Fb") + '"';
     service.Expect(ListRequest + Token).Headers({}).Reply(Page({Inner, Docs, Resource("12", "top.txt", "0", content)}));
   }
   static void CreateFolder(TLoopbackService& service) {
@@ -61,7 +62,7 @@ struct TGDriveScript {
     service.Expect("POST " + Files + "12/trash?" + Token).Headers({}).Body("").Reply(R"({"id":"12"})");
   }
   static TExpectation& Download(TLoopbackService& service) {
-    return service.Expect("GET https://docs.example/12?e=a%2Fb&" + Token).Headers({});
+    return service.Expect("GET https://doc-04.googleusercontent.com/12?e=a%2Fb&" + Token).Headers({});
   }
 };
 
@@ -93,7 +94,7 @@ TEST_F(GDriveTest, SignsInFromConnectToOnConnected) {
 
   for (const char* answer : {R"({"token_type":"access_token"})", R"({"access_token":"acc3ss"})"}) {
     Service.Expect("POST https://accounts.google.com/o/oauth2/token").Reply(answer);
-    Callback({"code=c0de"});
+    Respond({"code=c0de"});
   }
   EXPECT_THAT(Events, ElementsAre("token", "connected"));
   Service.Expect(about + "acc3ss").Reply(R"({"name":"Zoë"})");
@@ -193,7 +194,7 @@ TEST_F(GDriveTest, SendsNoContentWithoutAnID) {
 TEST_F(GDriveTest, ConvertsAnUpload) {
   ExpectMetadata(Service, R"({"title": "a.\"b","description": "a.\"b","mimeType": "text/plain","convert": "true"})")
       .Reply(R"({"id":"15"})");
-  ExpectContent(Service, "15", "a.%22b.txt").Reply(Resource("15", "a.b", "0"));
+  ExpectContent(Service, "15").Reply(Resource("15", "a.b", "0"));
   Component.SimpleUpload(nullptr, Folder.Write("a.\"b.txt", "hello"));
   EXPECT_EQ(Tree(Component.GDrive()), "a.b:0");
 }
@@ -206,6 +207,10 @@ TEST_F(GDriveTest, UpdatesAnItemInPlace) {
   ExpectContent(Service, "12").Reply(Resource("12", "top.txt", "0", R"(,"fileSize":"5")"));
   EXPECT_EQ(Component.Update(&top, file), &top);
   EXPECT_EQ(Tree(Component.GDrive()), "Docs/[inner.txt:5] top.txt:5");
+  // Byte for byte, whatever the bytes.
+  const std::string pixels("\x89PNG\r\n\x1a\n\0\r\n--AaB03x\r\n", 19);
+  ExpectContent(Service, "12", "image/png", pixels).Reply(Resource("12", "top.png", "0", R"(,"fileSize":"19")"));
+  EXPECT_EQ(Component.Update(&top, Folder.Write("top.png", pixels)), &top);
 }
 
 TEST_F(GDriveTest, SharesOnlyWhatGoogleAccepts) {

@@ -78,7 +78,7 @@ TEST_F(OneDriveTest, SignsInFromConnectToOnConnected) {
 
   for (const char* answer : {R"({"access_token":null})", R"({"access_token":"acc3ss","refresh_token":"r3fresh"})"}) {
     Service.Expect("POST https://login.live.com/oauth20_token.srf").Reply(answer);
-    Callback({"code=c0de"}, "clientid");
+    Respond({"code=c0de"}, "clientid");
   }
   EXPECT_THAT(Events, ElementsAre("token", "connected"));
   Service.Expect("GET " + Items + "root" + Signed).Reply(R"({"id":"A!0","name":"root"})");
