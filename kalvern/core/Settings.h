@@ -24,6 +24,14 @@ class TCloudApp {
   /// The service's developer site and display name, set by its component.
   std::string DevURL, Service;
 
+  TCloudApp() = default;
+  TCloudApp(const TCloudApp& Source) = default;
+  /// As Assign: the service's own fields stay.
+  TCloudApp& operator=(const TCloudApp& Source) {
+    Assign(Source);
+    return *this;
+  }
+
   /// Copies all but DevURL and Service.
   void Assign(const TCloudApp& Source) {
     FKey = Source.FKey;

@@ -51,6 +51,23 @@ TEST(Base, HasItsDefaults) {
   EXPECT_FALSE(drive.Delete("name") || drive.Download("name", "target"));
 }
 
+TEST(CloudApp, CopiesAllButTheServicesOwnFields) {
+  TCloudApp app, other;
+  std::tie(app.Service, app.DevURL) = std::tuple("Box", "https://dev");
+  other.SetKey("k");
+  other.SetSecret("s");
+  std::tie(other.Name, other.CallBackURL, other.CallBackPort, other.Service, other.DevURL) =
+      std::tuple("n", "https://back", 8080, "Other", "https://other");
+  for (const auto assign : {+[](TCloudApp&to, const TCloudApp&from) { to.Assign(from); },
+                            +[](TCloudApp&to, const TCloudApp&from) { to = from; }}) {
+    auto copy = app;
+    assign(copy, other);
+    EXPECT_EQ(
+        std::tie(copy.Key(), copy.Secret(), copy.Name, copy.CallBackURL, copy.CallBackPort, copy.Service, copy.DevURL),
+        std::tuple("k", "s", "n", "https://back", 8080, "Box", "https://dev"));
+  }
+}
+
 class Routing : public LoopbackTest {
  protected:
   std::unique_ptr<TScripted> Join(const std::string& name, const std::string& key) {

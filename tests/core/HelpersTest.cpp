@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <locale>
 
+#include "kalvern/core/wire/MemberReader.h"
 #include "tests/support/ServiceTest.h"
 
 namespace kalvern::test {
@@ -52,9 +53,11 @@ TEST(JsonHelpers, NeverFailOnAMissingMember) {
       {B::FixupJSON("{\r\n\t\"a\": 1}"), "{\"a\": 1}"},
       {B::JSONEscape("\\\"\t\n\r\x01/ä"), R"(\\\"\t\n\r\u0001/ä)"},
   });
-  EXPECT_EQ(std::tuple(B::GetJSONInt(object, "text"), B::GetJSONInt(object, "half"), B::GetJSONInt64(object, "big"),
-                       B::GetJSONDouble(object, "half")),
-            std::tuple(0, 2, 5000000000, 2.5));
+  EXPECT_EQ(
+      std::tuple(B::GetJSONInt(object, "text"), B::GetJSONInt(object, "half"), B::GetJSONInt64(object, "big"),
+                 B::GetJSONDouble(object, "half"), B::GetJSONDouble(TJSONValue::Parse(R"({"tiny":-1e-999})"), "tiny")),
+      std::tuple(0, 2, 5000000000, 2.5, 0));
+  EXPECT_THROW(StrTo<double>("1e999"), EConvertError);
   EXPECT_THROW(B::GetJSONInt(object, "big"), EConvertError);
   EXPECT_THROW(GetObjectItem(object, 5), EListError);
 }
@@ -68,7 +71,14 @@ TEST(JsonHelpers, WriteAPointInEveryLocale) {
   ExpectTexts({{B::JSONToStrNum("1,2.5"), "1.2,5"},
                {B::StrNumToJSON("1.2,5"), "1,2.5"},
                {B::FloatToJSON(12.5), "12.5"},
-               {B::FloatToJSON(0.1 + 0.2), "0.3"}});
+               {B::FloatToJSON(0.1 + 0.2), "0.3"},
+               {B::FloatToJSON(0.00001), "0.00001"},
+               {B::FloatToJSON(-0.00005), "-0.00005"},
+               {B::FloatToJSON(0.0000099999), "9.9999E-6"},
+               {B::FloatToJSON(1e-6), "1E-6"},
+               {B::FloatToJSON(999999999999999), "999999999999999"},
+               {B::FloatToJSON(1e15), "1E15"},
+               {B::FloatToJSON(-1.25e300), "-1.25E300"}});
   std::locale::global(before);
 }
 
@@ -81,6 +91,10 @@ TEST(Dates, AreReadAndWrittenByPosition) {
   EXPECT_EQ(B::IsoToDateTime(""), TDateTime(1, 1, 1));
   EXPECT_EQ(B::LongDateStrToDateTime("Wed Mar 05 07:08:09 +0000 2014"), time);
   EXPECT_EQ(B::MSecToTime(86'400'000).Days(), 25570);
+  EXPECT_EQ(B::MSecToTime(-62'135'596'800'000), TDateTime(1, 1, 1));
+  for (const std::int64_t beyond : {-62'135'596'800'001, 253'402'300'800'000, INT64_MAX, INT64_MIN}) {
+    EXPECT_EQ(B::MSecToTime(beyond), TDateTime()) << beyond;
+  }
   EXPECT_EQ(TDateTime::FromDays(time.Days()), time);
   EXPECT_THROW(B::IsoToDateTime("2014-02-30T10:00:00"), EConvertError);
   EXPECT_THROW(B::EpochToTime("9223372036854775807"), EConvertError);
@@ -108,6 +122,25 @@ TEST(Dates, NameTheInstantMeantInEveryZone) {
   EXPECT_EQ(B::GenerateTimeStamp(), "1405425600");
   EXPECT_EQ(B::DateTimeToMSec({1970, 1, 1, 1, 0, 1}), "1");
   EXPECT_EQ(B::IsoToDateTime("2014-01-15T12:00:00Z", false), TDateTime(2014, 1, 15, 13));
+
+  // A time that names its instant goes back as it came, in either case; one that does not gets the offset of now.
+  for (const auto& [read, written] : {std::pair{"2014-01-15t12:00:00z", "2014-01-15t12:00:00z"},
+                                      {"2014-01-15T12:00:00-03:30", "2014-01-15T12:00:00-03:30"},
+                                      {"2014-01-15T12:00:00", "2014-01-15T13:00:00+02:00"}}) {
+    TTimeAsRead time;
+    EXPECT_EQ(time.Write(time.Read(read)), written);
+  }
+}
+
+TEST(MemberReader, SetsAFlagThatIsPresentEvenAsNull) {
+  for (const auto& [object, flag] : {std::pair{R"({"f":true})", true},
+                                     {R"({"f":null})", false},
+                                     {R"({"f":"true"})", false},
+                                     {R"({"g":false})", true}}) {
+    bool target = true;
+    MemberReader(TJSONValue::Parse(object)).Keeping().Read("f", target);
+    EXPECT_EQ(target, flag) << object;
+  }
 }
 
 TEST(WireText, EscapesEachValueForItsPlace) {
@@ -115,7 +148,7 @@ TEST(WireText, EscapesEachValueForItsPlace) {
       {TAddress("/{}/{}?q={}&e={}", Tricky, "..", Tricky, Encoded("a/~")).Text(),
        '/' + TrickyInPath + "/%2E%2E?q=" + TrickyInQuery + "&e=a%2F%7E"},
       {TAddress("{}/{}?t={}&n={}{}", Path("/a b/../c?"), EncodedPath("~/x"), AsSent("EC%2d1&x"), 1e20, true).Text(),
-       "/a%20b/%2E%2E/c%3F/%7E/x?t=EC%2d1%26x&n=1e%2B20true"},
+       "/a%20b/%2E%2E/c%3F/%7E/x?t=EC%2d1%26x&n=1E20true"},
       {TAddress("/?back={}", TAddress("https://a/?b=1&c")).Text(), "/?back=https://a/?b=1%26c"},
       {TForm("a={}&b={}", Tricky, "John Doe").Text(), "a=" + TrickyInForm + "&b=John Doe"},
       {TJSONText(R"({"a":"{}","b":{}})", Tricky, TJSONText(R"(["{}"])", "{}")).Text(),

@@ -3,7 +3,13 @@
 namespace kalvern::test {
 namespace {
 
-using Signing = ServiceTest<TCloudBaseIW>;
+/// With the signer's parts that the services use.
+struct TSigner : TCloudBaseIW {
+  using TCloudBaseIW::SignRequestParams, TCloudBaseIW::WithRequestParams;
+  using TCloudBaseIW::TCloudBaseIW;
+};
+
+using Signing = ServiceTest<TSigner>;
 
 TEST_F(Signing, VerifiesWhenAssembledFromThePublicPieces) {
   const auto url = Service.Local("https://api.example/~me/status");
@@ -12,6 +18,7 @@ TEST_F(Signing, VerifiesWhenAssembledFromThePublicPieces) {
   Component.RequestParams.SetValue("status", "~*+ 😀" + Tricky);
   Component.RequestParams.SetValue("a-b", "2");
   Component.RequestParams.SetValue("a", "1");
+  Component.RequestParams.SetValue("a b", "3");
   const auto params = Component.EncodeParams(Component.RequestParams, "&", false, false);
   const auto signature = Component.GetSignature(Component.GenerateSignatureBase(url, "", "post", "", "", "", params),
                                                 "s3cret", "acc3ss-s3cret");
@@ -23,7 +30,7 @@ TEST_F(Signing, VerifiesWhenAssembledFromThePublicPieces) {
                timestamp + R"(",oauth_nonce=")" + nonce +
                R"(",oauth_signature="<*>%3D",oauth_version="1.0",oauth_token="acc3ss")",
            FormHeader})
-      .Body("a=1&a-b=2&status=%7E*%2B+%F0%9F%98%80<*>");
+      .Body("a=1&a+b=3&a-b=2&status=%7E*%2B+%F0%9F%98%80<*>");
   std::string answer;
   Component.HttpsPost(Component.ExtractServer(url), Component.RemoveServer(url),
                       {{"Authorization", Component.GetOAuthHeader("KEY", "acc3ss", timestamp, nonce, signature)},
@@ -37,6 +44,17 @@ TEST_F(Signing, VerifiesWhenAssembledFromThePublicPieces) {
       "GET "
       "https://api.example/~me/status?oauth_consumer_key=KEY&oauth_nonce=<*>&oauth_version=1.0&oauth_signature=<*>");
   Component.HttpsGet(Component.SignURL(url));
+  ExpectValidSignatures();
+}
+
+TEST_F(Signing, SignsEachNameAndValueAsItTravels) {
+  const auto address = WholeAddress(Service.Local("https://api.example/r"));
+  Component.AddOAuthRequestParams("KEY", "acc3ss");
+  Component.RequestParams.Add(std::string("a b=x\0y", 7));
+  Component.RequestParams.Add("a=%");
+  Service.Expect("GET https://api.example/r?<*>&a%20b=x%00y&a=%25&oauth_signature=<*>");
+  Component.SendGet(
+      Component.WithRequestParams(address, Component.SignRequestParams("GET", address, "acc3ss-s3cret"), true));
   ExpectValidSignatures();
 }
 

@@ -317,7 +317,7 @@ TEST_F(Transport, FramesEachKindOfUpload) {
   stream.Position = 1808;
   Service.Expect("PUT" + Line).Headers({}).Body(content.substr(1808));
   Component.HttpsPut(URL, stream, {{"Content-Type", "own"}}, "", hcPatch);
-  EXPECT_EQ(std::tie(Positions, Total, Name), std::tuple(TPositions{4096, 8192}, 8192, "r"));
+  EXPECT_EQ(std::tie(Positions, Total, Name), std::tuple(TPositions{5904, 10'000}, 10'000, "r"));  // in the stream
 }
 
 TEST_F(Transport, ReportsAFailedUploadThroughLastErrorAlone) {

@@ -248,7 +248,7 @@ class ExampleTest(unittest.TestCase):
         ada, ben = self.ada, self.ben
         for visitor in ada, ben:
             visitor.submit("/paypal/pay")
-        self.assertIn("pay 20.1 USD.", ada.find("p").text)
+        self.assertIn("pay 20.10 USD.", ada.find("p").text)
         ben.press(ben.find("button.quiet"))  # Cancel
         self.assertEqual((ben.notice(), ben.paid()), ("The payment was cancelled.", []))
 

@@ -29,6 +29,13 @@ TEST(Xml, GivesNoElementForWhatIsNotXml) {
   }
 }
 
+TEST(Xml, ReadsAReferenceToNoXmlCharacterAsTheReplacementCharacter) {
+  const auto root = TXMLElement::Parse(
+      "<r k='&#0;&#x9;'>A&#0;B&#xD800;C&#xdfff;&#xFFFE;&#1114112;&#99999999999;&#x1F600;&#65;&#10;&lt;&#x26;#0;</r>");
+  EXPECT_EQ(root.Text(), "A\uFFFDB\uFFFDC\uFFFD\uFFFD\uFFFD\uFFFD\U0001F600A\n<&#0;");
+  EXPECT_EQ(root.Attribute("k"), "\uFFFD\t");
+}
+
 TEST(Xml, ExpandsNoDeclaredEntity) {
   const auto root =
       TXMLElement::Parse("<!DOCTYPE r [<!ENTITY a 'xx'><!ENTITY b SYSTEM 'file:///etc/passwd'>]><r>&a;&b;</r>");

@@ -3,9 +3,9 @@ import base64
 import email
 import json
 import sys
-from urllib.parse import urlsplit
+from urllib.parse import parse_qsl, unquote, urlsplit
 
-from oauthlib.oauth1.rfc5849 import Client, signature
+from oauthlib.oauth1.rfc5849 import Client, signature, utils
 
 
 def plain_parts(content_type, body):
@@ -17,14 +17,25 @@ def plain_parts(content_type, body):
     ]
 
 
+def form_fields(text):
+    """The fields of a query or a form body, each name and value decoded once."""
+    return parse_qsl(text, keep_blank_values=True, errors="strict")
+
+
+def sent_parameters(request, body):
+    """The parameters of the request as RFC 5849 section 3.4.1.3.1 collects them, the signature included."""
+    params = form_fields(urlsplit(request["url"]).query)
+    if request["authorization"]:
+        header = utils.parse_authorization_header(request["authorization"])
+        params += [(name, unquote(value, errors="strict")) for name, value in header if name != "realm"]
+    if request["type"] == "application/x-www-form-urlencoded":
+        params += form_fields(body.decode())
+    return params
+
+
 def is_valid(request, signs_parts):
     body = base64.b64decode(request["body"])
-    params = signature.collect_parameters(
-        uri_query=urlsplit(request["url"]).query,
-        body=body.decode() if request["type"] == "application/x-www-form-urlencoded" else None,
-        headers={"Authorization": request["authorization"]} if request["authorization"] else None,
-        exclude_oauth_signature=False,
-    )
+    params = sent_parameters(request, body)
     if signs_parts and request["type"].startswith("multipart/"):
         params += plain_parts(request["type"], body)
     # A protocol parameter may travel in the query and in the header, and counts once.

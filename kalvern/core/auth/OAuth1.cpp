@@ -20,15 +20,21 @@ std::string Base(std::string_view method, std::string_view url, std::string_view
   return UpperCase(method) + '&' + ForSigning(url) + '&' + ForSigning(params);
 }
 
-/// The entries name=encode(value), sorted by name and value unless they keep their order.
-std::string Entries(const TStrings& params, std::string_view delimiter, bool sorted,
-                    std::string (*encode)(std::string_view)) {
-  std::vector<std::pair<std::string_view, std::string>> pairs;
-  for (const auto& line : params) pairs.emplace_back(TStrings::NameOf(line), encode(TStrings::ValueOf(line)));
+using TEncoder = std::string (*)(std::string_view);
+
+std::string Unchanged(std::string_view text) { return std::string(text); }
+
+/// The entries name=value, each encoded, and sorted by their encoded texts unless they keep their order.
+std::string Entries(const TStrings& params, std::string_view delimiter, bool sorted, TEncoder encodeName,
+                    TEncoder encodeValue) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const auto& line : params) {
+    pairs.emplace_back(encodeName(TStrings::NameOf(line)), encodeValue(TStrings::ValueOf(line)));
+  }
   if (sorted) std::ranges::sort(pairs);
   std::vector<std::string> entries;
   entries.reserve(pairs.size());
-  for (const auto& [name, value] : pairs) entries.push_back(std::string(name) + '=' + value);
+  for (const auto& [name, value] : pairs) entries.push_back(name + '=' + value);
   return Join(entries, delimiter);
 }
 
@@ -72,9 +78,12 @@ std::string TVOVizodBase::SignURL(const std::string& url) const {
 
 std::string TVOVizodBase::EncodeParams(const TStrings& Params, std::string_view Delimiter, bool FormEncode,
                                        bool Quote) {
-  if (Quote)
-    return Entries(Params, Delimiter, false, [](std::string_view value) { return '"' + std::string(value) + '"'; });
-  return Entries(Params, Delimiter, true, FormEncode ? HTTPEncode : URLEncode);
+  if (Quote) {
+    return Entries(Params, Delimiter, false, Unchanged,
+                   [](std::string_view value) { return '"' + std::string(value) + '"'; });
+  }
+  const auto encode = FormEncode ? HTTPEncode : URLEncode;
+  return Entries(Params, Delimiter, true, encode, encode);
 }
 
 std::string TVOVizodBase::GetOAuthSigBase(std::string_view URL, std::string_view /*Key*/,
@@ -125,7 +134,7 @@ std::string TVOVizodBase::SignRequestParams(std::string_view Verb, const TAddres
                                             std::string_view TokenSecret) const {
   const TURLParts url(Address.Text());
   const auto base = Base(Verb, url.Origin().append(url.Resource.substr(0, url.Resource.find('?'))),
-                         Entries(RequestParams, "&", true, ForSigning));
+                         Entries(RequestParams, "&", true, ForSigning, ForSigning));
   return GetSignature(base, App.Secret(), TokenSecret);
 }
 

@@ -49,7 +49,11 @@ std::string TDateHelpers::DateTimeToMSec(TDateTime dt) {
   return std::to_string(round<seconds>((dt - ZoneOffsetAtLocal(dt)).TimePoint()).time_since_epoch().count());
 }
 
-TDateTime TDateHelpers::MSecToTime(std::int64_t mSec) { return TDateTime::FromUnix(static_cast<double>(mSec) / 1000); }
+TDateTime TDateHelpers::MSecToTime(std::int64_t mSec) {
+  // The first moment of the year 1 and of the year 10000. A date cannot hold what lies beyond them.
+  constexpr std::int64_t First = -62'135'596'800'000, End = 253'402'300'800'000;
+  return mSec >= First && mSec < End ? TDateTime::FromUnix(static_cast<double>(mSec) / 1000) : TDateTime();
+}
 
 TDateTime TDateHelpers::EpochToTime(std::string_view s) {
   return TDateTime::FromUnix(static_cast<double>(StrTo<std::int64_t>(s)));
@@ -95,7 +99,7 @@ TDateTime TTimeAsRead::Read(std::string_view Text) {
 }
 
 std::string TTimeAsRead::Write(TDateTime Time) const {
-  const bool namesInstant = FText.find_first_of("Z+-", 19) != std::string::npos;
+  const bool namesInstant = FText.find_first_of("Zz+-", 19) != std::string::npos;
   if (namesInstant && TDateHelpers::IsoToDateTime(FText) == Time) return FText;
   return TDateHelpers::DateTimeToWL(TDateHelpers::DateTimeToDaylightSavings(Time));
 }

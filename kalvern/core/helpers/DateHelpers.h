@@ -24,7 +24,8 @@ struct TDateHelpers {
   /// The Unix seconds, not milliseconds, of a local time.
   static std::string DateTimeToMSec(TDateTime dt);
 
-  /// From Unix milliseconds and from the text of Unix seconds, with no zone shift.
+  /// From Unix milliseconds and from the text of Unix seconds, with no zone shift. Milliseconds beyond the years 1 to
+  /// 9999 give 0, as no date can hold them.
   static TDateTime MSecToTime(std::int64_t mSec);
   static TDateTime EpochToTime(std::string_view s);
   static TDateTime IsoToDateTime(std::string_view s);

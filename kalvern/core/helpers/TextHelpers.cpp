@@ -78,17 +78,7 @@ std::string TTextHelpers::FormatRFC2822(std::string_view AStr) {
 }
 
 std::string TTextHelpers::URLDecode(std::string_view Url) {
-  std::string bytes;
-  for (std::size_t i = 0; i < Url.size(); ++i) {
-    if (Url[i] != '%') {
-      bytes += Url[i];
-    } else if (i + 2 < Url.size()) {
-      const char* digits = &Url[i + 1];
-      std::uint8_t byte = 0;
-      if (std::from_chars(digits, digits + 2, byte, 16).ptr == digits + 2) bytes += static_cast<char>(byte);
-      i += 2;
-    }
-  }
+  auto bytes = PercentDecode(Url);
   return bytes.substr(0, bytes.find('\0'));
 }
 

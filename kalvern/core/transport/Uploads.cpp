@@ -49,7 +49,7 @@ TAnswer TVOVizodBase::SendStream(const std::string& url, const std::string& name
   exchange.Request.BodyStream = IsMultipart(command) ? &framed : &content;
   exchange.Failure = TExchange::TFailure::LastError;
   exchange.AnswerTag = "HTTPS PUT RESULT:";
-  exchange.Upload = {.Name = name, .Block = 4096, .Total = content.Size() - content.Position};
+  exchange.Upload = {.Name = name, .Block = 4096, .Total = content.Size(), .Start = content.Position};
   if (IsMultipart(command)) exchange.Upload.Framing = std::ssize(opening);
   return Exchange(std::move(exchange));
 }

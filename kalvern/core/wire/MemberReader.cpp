@@ -25,6 +25,11 @@ const TJSONValue* TMemberReader::Scalar(TMemberPath path) const {
   return value && (*value || !FKeeping) ? value : nullptr;
 }
 
+const TJSONValue* TMemberReader::Present(TMemberPath path) const {
+  const auto* value = Find(path);
+  return value && !(FKeeping && value->IsAbsent()) ? value : nullptr;
+}
+
 const TJSONValue& TMemberReader::Object(TMemberPath path) const {
   const auto& value = OrAbsent(Find(path));
   return FStrict ? value.AsObject() : value;

@@ -47,7 +47,7 @@ bool ReadList(auto& list, const TJSONArray& array, const TFill& fill = ByFromJSO
 ///   MemberReader(jo).Read("label", Size).Read("width", Width).Read({"owner", "name"}, Owner);
 ///
 /// An absent member empties a text, a number or a flag, unless the reader is Keeping(); it leaves a date, an object
-/// or a list as it is. Null empties a text and is absent for everything else.
+/// or a list as it is. Null empties a text, makes a flag false and is absent for everything else.
 class TMemberReader {
  public:
   explicit TMemberReader(const TJSONObject& jo) : FObject(&jo) {}
@@ -65,9 +65,9 @@ class TMemberReader {
   template <class T>
   const TMemberReader& Read(TMemberPath path, T& target) const {
     if constexpr (std::same_as<T, std::string>) {
-      if (const auto* value = Find(path); value && !(FKeeping && value->IsAbsent())) target = value->Text();
+      if (const auto* value = Present(path)) target = value->Text();
     } else if constexpr (std::same_as<T, bool>) {
-      if (const auto* value = Scalar(path)) target = value->IsTrue();
+      if (const auto* value = Present(path)) target = value->IsTrue();
     } else if constexpr (std::is_arithmetic_v<T>) {
       if (const auto* value = Scalar(path)) {
         target = FStrict && *value ? StrTo<T>(value->Text()) : TryStrTo<T>(value->Text()).value_or(0);
@@ -125,6 +125,8 @@ class TMemberReader {
   const TJSONValue* Find(TMemberPath path) const;
   /// The same, and nullptr also when the policy leaves the target alone.
   const TJSONValue* Scalar(TMemberPath path) const;
+  /// As Scalar, but null is no absent member.
+  const TJSONValue* Present(TMemberPath path) const;
   const TJSONValue& Object(TMemberPath path) const;
   const TJSONValue& Array(TMemberPath path) const;
 

@@ -34,8 +34,12 @@ bool TIWQelCustomGPlaces::Search(const TAddress& address) {
   Items.Clear();
   FNextPageToken.clear();  // or a failed search would go on with the pages of the one before
   const auto answer = Ask(address);
-  if (const auto object = answer.Json(); object.IsObject()) LastError = ErrorOf(object);
   const auto page = Errors.LenientResult(answer);
+  if (const auto object = answer.Json(); object.IsObject()) {
+    LastError = ErrorOf(object);
+    // The result is true exactly when LastError is empty, so a refusal that does not say why gives the status.
+    if (LastError.empty() && !page.IsObject()) LastError = "HTTP " + std::to_string(answer.Status);
+  }
   ReadPage(page);
   return page.IsObject();
 }

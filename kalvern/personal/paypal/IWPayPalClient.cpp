@@ -1,5 +1,8 @@
 #include "kalvern/personal/paypal/IWPayPalClient.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 #include "kalvern/core/wire/EnumTable.h"
@@ -18,6 +21,26 @@ constexpr TEnumText<TIWCurrency> Currencies[] = {
 double Millionths(double amount) { return std::round(amount * 1e6); }
 
 double Sum(std::same_as<double> auto... amounts) { return (Millionths(amounts) + ...) / 1e6; }
+
+/// PayPal takes every amount with exactly two decimals, whatever the currency: "12.50".
+std::string Amount(double amount) {
+  std::array<char, 32> text{};
+  return {text.data(), std::to_chars(text.begin(), text.end(), Sum(amount) + 0.0, std::chars_format::fixed, 2).ptr};
+}
+
+/// The prices of the order's lines, and the further amounts of a checkout.
+std::vector<double> Amounts(const TPayPalTransactions& lines, std::initializer_list<double> further = {}) {
+  std::vector<double> amounts(further);
+  for (const auto& line : lines) amounts.push_back(line.Price);
+  return amounts;
+}
+
+/// Why PayPal cannot take the amounts, or nothing. An amount with more decimals is the seller's to round.
+std::string FaultOf(const std::vector<double>& amounts) {
+  const auto fault =
+      std::ranges::find_if(amounts, [](double amount) { return std::fmod(Millionths(amount), 1e4) != 0; });
+  return fault == amounts.end() ? "" : "The amount " + FloatToStr(*fault) + " has more than two decimals";
+}
 
 bool IsSuccess(const TStringList& answer) {
   const auto ack = answer.Value("ACK");
@@ -46,7 +69,11 @@ double TKoxPayPalClient::GetTotalPaymentAmount() const {
 }
 
 TIWResult TKoxPayPalClient::PayDirect() {
-  TForm request("METHOD=doDirectPayment&PAYMENTACTION=Sale&AMT={}", GetTotalPaymentAmount());
+  if (auto fault = FaultOf(Amounts(Transactions)); !fault.empty()) {
+    LoginError = std::move(fault);
+    return resFailed;
+  }
+  TForm request("METHOD=doDirectPayment&PAYMENTACTION=Sale&AMT={}", Amount(GetTotalPaymentAmount()));
   request.Add("&CREDITCARDTYPE={}&ACCT={}", GetCreditCardType(), CreditCard.Number)
       .Add("&EXPDATE={}{}", ZeroPadded(CreditCard.ExpirationMonth, 2), ZeroPadded(CreditCard.ExpirationYear, 4))
       .Add("&CVV2={}", CreditCard.VerificationCode)
@@ -63,6 +90,8 @@ TIWResult TKoxPayPalClient::PayOnline(TIWApplication& WebApplication) {
   FPending.reset();
   RegisterForServerController();
 
+  LoginError = FaultOf(Amounts(Transactions, {Transaction.Shipping, Transaction.Insurance, Transaction.Tax}));
+  if (!LoginError.empty()) return resFailed;
   const double amount = Sum(GetTotalPaymentAmount(), Transaction.Shipping, Transaction.Insurance, Transaction.Tax);
   const auto answer = Call(Announcement(ReturnBase(WebApplication), amount));
   const auto token = answer.Value("TOKEN");
@@ -95,11 +124,11 @@ TForm TKoxPayPalClient::Announcement(const TAddress& returnBase, double amount) 
   TForm request("METHOD=SetExpressCheckout&EMAIL={}", Buyer.Email);
   for (const auto& line : Transactions) {
     const int i = line.Index();
-    request.Add("&L_NAME{}={}&L_AMT{}={}&L_QTY{}={}", i, line.Name, i, Sum(line.Price), i, line.Quantity)
+    request.Add("&L_NAME{}={}&L_AMT{}={}&L_QTY{}={}", i, line.Name, i, Amount(line.Price), i, line.Quantity)
         .Add("&L_NUMBER{}={}&L_DESC{}={}", i, line.Number, i, line.Description);
   }
-  return request.Add("&SHIPPINGAMT={}&INSURANCEAMT={}", Sum(Transaction.Shipping), Sum(Transaction.Insurance))
-      .Add("&TAXAMT={}&ITEMAMT={}&AMT={}", Sum(Transaction.Tax), GetTotalPaymentAmount(), amount)
+  return request.Add("&SHIPPINGAMT={}&INSURANCEAMT={}", Amount(Transaction.Shipping), Amount(Transaction.Insurance))
+      .Add("&TAXAMT={}&ITEMAMT={}&AMT={}", Amount(Transaction.Tax), Amount(GetTotalPaymentAmount()), Amount(amount))
       .Add("&NAME={} {}&SHIPTOSTREET={}&SHIPTOCITY={}", Buyer.FirstName, Buyer.Name, Buyer.Street, Buyer.City)
       .Add("&SHIPTOCOUNTRYCODE={}&SHIPTOZIP={}", Buyer.CountryCode, Buyer.Zip)
       .Add("&RETURNURL={}", Encoded(TAddress(returnBase).Add("&paypalcallback=1").Text()))
@@ -126,7 +155,7 @@ bool TKoxPayPalClient::Charge(const std::string& payerID) {
   LoginError.clear();
   const auto answer =
       Call(TForm("METHOD=DoExpressCheckoutPayment&TOKEN={}&PAYERID={}&AMT={}&CURRENCYCODE={}&PAYMENTACTION=Sale",
-                 checkout.Token, payerID, checkout.Amount, checkout.Currency));
+                 checkout.Token, payerID, Amount(checkout.Amount), checkout.Currency));
   if (IsRefusal(answer)) FPending = checkout;
   return IsSuccess(answer);
 }

@@ -8,7 +8,8 @@
 namespace kalvern::paypal {
 
 /// Takes payments through PayPal's name=value interface (version 65.1). A transfer that fails throws; when it was the
-/// one that charges, only the seller's account tells whether the money moved.
+/// one that charges, only the seller's account tells whether the money moved. Amounts go out with two decimals; an
+/// amount with more is refused before any call, since rounding it is the seller's decision.
 class TKoxPayPalClient : public TKoxCustomCloudClient {
  public:
   using TKoxCustomCloudClient::TKoxCustomCloudClient;
@@ -27,7 +28,7 @@ class TKoxPayPalClient : public TKoxCustomCloudClient {
   TNotifyEvent OnPayPalPaymentOK, OnPayPalCancel, OnPayPalFailed;
 
   /// Charges the order's lines, without shipping, insurance and tax, to CreditCard. Each call is a payment of its own.
-  /// Raises no event, and leaves LoginResult and LoginError alone.
+  /// Raises no event, and leaves LoginResult and LoginError alone, but for a refused amount, which LoginError names.
   TIWResult PayDirect();
   /// Announces the order and sends the browser to PayPal; an earlier checkout can no longer be completed. `resOK` means
   /// that the buyer is on the way, not that anything was paid; `resFailed` comes with LoginError. LoginResult is

@@ -16,9 +16,16 @@ TWireValue Coordinate(double number, const TJSONValue& asRead) {
   return asRead.IsNumber() && TryStrTo<double>(asRead.Text()) == number ? Trusted(asRead.Text()) : TWireValue(number);
 }
 
+/// The first attachment: of an array, or of an object that keys them by name, as the older answers do.
+const TJSONObject& FirstAttachment(const TJSONValue& attachments) {
+  const auto members = attachments.Members();
+  if (attachments.IsObject()) return members.empty() ? attachments.At(0) : members.front().Value;  // At: absent
+  return attachments.AsArray().At(0);
+}
+
 void ReadAttachment(const TJSONObject& jo, const TPryvObject& event, std::string& url, std::string& fileName) {
-  if (!jo["attachments"].AsArray()) return;
-  const auto& first = jo["attachments"].At(0).AsObject();
+  if (!jo["attachments"]) return;
+  const auto& first = FirstAttachment(jo["attachments"]).AsObject();
   const TAddress address("{}/events/{}/{}?readToken={}", Trusted(TURLParts(Hosts.Pryv.Domain).Authority), event.ID,
                          first["id"].Text(), first["readToken"].Text());
   url = first["id"].Text().empty() ? "" : address.Text();

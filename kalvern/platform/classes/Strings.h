@@ -24,6 +24,9 @@ std::string ReplaceAll(std::string_view s, std::string_view from, std::string_vi
 std::vector<std::string_view> Pieces(std::string_view s, char delimiter);
 /// Every byte that `keep` refuses as "%" and two upper-case hexadecimal digits.
 std::string PercentEncode(std::string_view s, bool (*keep)(char));
+/// Each "%" and two hexadecimal digits as that byte, 0 included. Any other "%" is dropped, and with it the two
+/// characters that follow, if two do.
+std::string PercentDecode(std::string_view s);
 /// Two upper-case hexadecimal digits for each byte.
 std::string Hex(std::string_view bytes);
 
@@ -42,7 +45,11 @@ std::string Join(const auto& texts, std::string_view delimiter) {
   return joined;
 }
 
-/// The number that the whole of `s` spells; nothing when it spells none or the number does not fit.
+/// Whether a decimal number that does not fit a double is too small rather than too large.
+bool IsBelowRange(std::string_view number);
+
+/// The number that the whole of `s` spells; nothing when it spells none or the number does not fit. A number too near
+/// to 0 to be represented is 0.
 template <class TNumber>
 std::optional<TNumber> TryStrTo(std::string_view s) {
   s = Trim(s);
@@ -50,7 +57,11 @@ std::optional<TNumber> TryStrTo(std::string_view s) {
   if (s.empty() || IsOneOf(s[s[0] == '-' && s.size() > 1 ? 1 : 0], "iInN")) return std::nullopt;  // "inf", "nan"
   TNumber number{};
   const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), number);
-  if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  if (end != s.data() + s.size()) return std::nullopt;
+  if constexpr (std::floating_point<TNumber>) {
+    if (error == std::errc::result_out_of_range && IsBelowRange(s)) return TNumber{};
+  }
+  if (error != std::errc()) return std::nullopt;
   return number;
 }
 
@@ -62,7 +73,8 @@ TNumber StrTo(std::string_view s) {
                       (std::integral<TNumber> ? "integer" : "floating point") + " value");
 }
 
-/// The shortest decimal text with up to 15 significant digits and "." as the separator.
+/// The shortest decimal text with up to 15 significant digits and "." as the separator: plain from 0.00001 up to below
+/// 1E15, and otherwise the digits with an exponent that has no "+" and no leading zeros ("1E-6", "1.5E15").
 std::string FloatToStr(double value);
 /// The decimal text with leading zeros up to `digits` digits.
 std::string ZeroPadded(int value, std::size_t digits);

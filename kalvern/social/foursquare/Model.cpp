@@ -140,6 +140,7 @@ void TFourSquareVenue::FromJSON(const TJSONObject& jo) {
       .Read({"location", "city"}, City)
       .Read({"location", "state"}, State)
       .Read({"location", "country"}, Country)
+      .Read({"location", "cc"}, CountryCode)
       .Read({"location", "countrycode"}, CountryCode)
       .Read({"stats", "checkinsCount"}, CheckInsCount, Integer)
       .Read({"stats", "usersCount"}, UsersCount, Integer)

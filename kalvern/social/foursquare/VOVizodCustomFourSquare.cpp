@@ -108,6 +108,7 @@ std::string TIWQelCustomFourSquare::GetUserProfile(TFourSquareUserProfile* Profi
     const auto& answered = response["user"]["id"];
     if (id == "self" && answered && answered.Text() != UserProfile.ID) {
       AssignExcept(UserProfile, {}, UserProfile.CheckIns);
+      UserProfile.CheckIns.Clear();
     }
     MemberReader(response).Read("user", id == "self" ? UserProfile : *Profile);
   });

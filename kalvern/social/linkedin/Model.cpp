@@ -200,7 +200,6 @@ void TLinkedInProfile::FromJSON(const TJSONObject& jo) {
       .Read("specialties", Specialties)
       .Read("summary", Summary)
       .With("numConnections", Number(ConnectionsCount))
-      .With("numConnectionsCapped", [&](const auto& capped) { ConnectionsCapped = capped.IsTrue(); })
       .With("distance", Number(Distance))
       .Read({"location", "name"}, Location)
       .Read({"location", "country", "code"}, CountryCode)
@@ -225,7 +224,9 @@ void TLinkedInProfile::FromJSON(const TJSONObject& jo) {
       .Read({"volunteer", "volunteerExperiences", "values"}, VolunteerExperience)
       .Read({"jobBookmarks", "values"}, JobBookmarks)
       .Read({"groupMemberships", "values"}, Groups)
-      .Read({"recommendationsReceived", "values"}, Recommendations);
+      .Read({"recommendationsReceived", "values"}, Recommendations)
+      .Keeping()
+      .Read("numConnectionsCapped", ConnectionsCapped);
 }
 
 void TLinkedInProfile::Assign(const TLinkedInProfile& Source) {

@@ -52,13 +52,16 @@ TIWQelCustomTwitter::TIWQelCustomTwitter(TComponent* AOwner) : TCloudBaseIW(AOwn
   SetLoopbackCallback(80);
 }
 
-/// The parameters are read back from the request, so that what is signed is what is sent, empty values included.
+/// The parameters are read back from the request, so that what is signed is what is sent, empty values and 0 bytes
+/// included.
 TCoreCloudHeader TIWQelCustomTwitter::Sign(std::string_view Verb, const TAddress& Address, const TForm& Form) {
   AddOAuthRequestParams(App.Key(), FToken_Access);
   if (FToken_Access.empty()) RequestParams.Add("oauth_token=");  // the header always has it
   const std::string_view url = Address.Text();
   for (const auto& field : FormFields(Contains(url, "?") ? url.substr(url.find('?') + 1) : Form.Text())) {
-    if (!field.empty()) RequestParams.Add(URLDecode(field));
+    if (!field.empty()) {
+      RequestParams.Add(PercentDecode(TStrings::NameOf(field)) + '=' + PercentDecode(TStrings::ValueOf(field)));
+    }
   }
   return OAuthHeader(SignRequestParams(Verb, Address, FToken_Access_Secret));
 }

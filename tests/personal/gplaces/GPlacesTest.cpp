@@ -54,7 +54,7 @@ TEST_F(GPlacesTest, ARefusalGivesNoPlaceAndNoNextPage) {
   for (const auto& [status, answer, error] :
        {std::tuple{200, R"({"status":"REQUEST_DENIED","error_message":"Bad key=s3cret"})", "Bad key=***"},
         {200, R"({"status":"OVER_QUERY_LIMIT","results":[{}],"next_page_token":"n"})", "OVER_QUERY_LIMIT"},
-        {500, R"({"results":[{}]})", ""},
+        {500, R"({"results":[{}]})", "HTTP 500"},
         {200, Gateway.c_str(), "old"}}) {
     Search();
     Component.LastError = "old";

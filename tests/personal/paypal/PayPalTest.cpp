@@ -40,7 +40,7 @@ class PayPalTest : public ServiceTest<TKoxPayPalClient> {
     EXPECT_EQ(Component.PayOnline(Web), resOK);
   }
 
-  TExpectation& ExpectCharge(const std::string& terms = "P1&AMT=29&CURRENCYCODE=USD") {
+  TExpectation& ExpectCharge(const std::string& terms = "P1&AMT=29.00&CURRENCYCODE=USD") {
     Service.Expect(Sandbox).Body(Details).Reply("ACK=Success");
     return Service.Expect(Sandbox).Body("METHOD=DoExpressCheckoutPayment&TOKEN=EC-acc3ss&PAYERID=" + terms +
                                         "&PAYMENTACTION=Sale" + Credentials);
@@ -59,7 +59,7 @@ TEST_F(PayPalTest, ChargesACardWithTheLinesAlone) {
   Service.Expect("POST https://api-3t.paypal.com/nvp")
       .Headers({})
       .Body(
-          "METHOD=doDirectPayment&PAYMENTACTION=Sale&AMT=24&CREDITCARDTYPE=Amex&ACCT=4111s3cret&EXPDATE=032017"
+          "METHOD=doDirectPayment&PAYMENTACTION=Sale&AMT=24.00&CREDITCARDTYPE=Amex&ACCT=4111s3cret&EXPDATE=032017"
           "&CVV2=c0de&EMAIL=a@b.c&FIRSTNAME=" +
           TrickyInForm + "&LASTNAME=x%26AMT=0.01&STREET=1 Main St&CITY=Gent&ZIP=9000&COUNTRYCODE=BE&CURRENCYCODE=USD" +
           Credentials)
@@ -87,9 +87,10 @@ TEST_F(PayPalTest, ChargesOnceWhatTheBuyerApproved) {
   BeginCheckout();
   const auto back = "https%3A%2F%2Fapp.test%2F%3Fclientid%3D" + RoutingKey() + "%26paypal";
   EXPECT_EQ(Service.Requests()[0].Body,
-            "METHOD=SetExpressCheckout&EMAIL=a@b.c&L_NAME0=Tea&L_AMT0=10.5&L_QTY0=2&L_NUMBER0=0&L_DESC0=Green"
-            "&L_NAME1=Cup&L_AMT1=3&L_QTY1=1&L_NUMBER1=7&L_DESC1=&SHIPPINGAMT=5&INSURANCEAMT=0&TAXAMT=0&ITEMAMT=24"
-            "&AMT=29&NAME=Ann Lee&SHIPTOSTREET=1 Main St&SHIPTOCITY=Gent&SHIPTOCOUNTRYCODE=BE&SHIPTOZIP=9000"
+            "METHOD=SetExpressCheckout&EMAIL=a@b.c&L_NAME0=Tea&L_AMT0=10.50&L_QTY0=2&L_NUMBER0=0&L_DESC0=Green"
+            "&L_NAME1=Cup&L_AMT1=3.00&L_QTY1=1&L_NUMBER1=7&L_DESC1=&SHIPPINGAMT=5.00&INSURANCEAMT=0.00&TAXAMT=0.00&"
+            "ITEMAMT=24.00"
+            "&AMT=29.00&NAME=Ann Lee&SHIPTOSTREET=1 Main St&SHIPTOCITY=Gent&SHIPTOCOUNTRYCODE=BE&SHIPTOZIP=9000"
             "&RETURNURL=" +
                 back + "callback%3D1&CANCELURL=" + back + "cancel%3D1&CURRENCYCODE=USD" + Credentials);
   EXPECT_EQ(Web.Destination(), "relay https://www.sandbox.paypal.com/webscr?cmd=_express-checkout&token=EC%2dacc3ss");
@@ -106,7 +107,7 @@ TEST_F(PayPalTest, ChargesOnceWhatTheBuyerApproved) {
     Events.push_back("paid");
     Return(Approval);
   };
-  ExpectCharge("P%26AMT=1&AMT=29&CURRENCYCODE=USD").Reply("ACK=Success");
+  ExpectCharge("P%26AMT=1&AMT=29.00&CURRENCYCODE=USD").Reply("ACK=Success");
   Return({"TOKEN=EC-acc3ss", "payerid=P&AMT=1"});
   Return(Approval);
   Return(Cancellation);
@@ -122,9 +123,21 @@ TEST_F(PayPalTest, AddsAmountsInDecimal) {
   AddLine("Voucher", -100, 1);
   for (int i = 0; i < 100; ++i) AddLine("Sugar", 0.07, 3);
   Component.Transaction = {crEUR, -21, 0.2, 100.1 - 100};
-  BeginCheckout("<*>&SHIPPINGAMT=-21&INSURANCEAMT=0.2&TAXAMT=0.1&ITEMAMT=21.1&AMT=0.4&NAME<*>");
-  ExpectCharge("P1&AMT=0.4&CURRENCYCODE=EUR").Reply("ACK=Success");
+  BeginCheckout("<*>&SHIPPINGAMT=-21.00&INSURANCEAMT=0.20&TAXAMT=0.10&ITEMAMT=21.10&AMT=0.40&NAME<*>");
+  ExpectCharge("P1&AMT=0.40&CURRENCYCODE=EUR").Reply("ACK=Success");
   Return(Approval);
+}
+
+TEST_F(PayPalTest, RefusesAnAmountOfMoreThanTwoDecimalsBeforeAnyCall) {
+  Component.Transactions[1].Price = 3.005;
+  EXPECT_EQ(Component.PayDirect(), resFailed);
+  EXPECT_EQ(Component.LoginError, "The amount 3.005 has more than two decimals");
+  Component.Transactions[1].Price = 3;
+  Component.Transaction.Insurance = 0.001;
+  EXPECT_EQ(Component.PayOnline(Web), resFailed);
+  EXPECT_EQ(Outcome(), std::tuple(resNone, "The amount 0.001 has more than two decimals"));
+  EXPECT_THAT(Service.Requests(), IsEmpty());
+  EXPECT_THAT(Events, IsEmpty());
 }
 
 TEST_F(PayPalTest, StaysPendingWhileNoMoneyCanHaveMoved) {

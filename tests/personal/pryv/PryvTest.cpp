@@ -186,6 +186,15 @@ TEST_F(PryvTest, UploadsAndDownloadsAttachments) {
 
   picture.FromJSON(TJSONValue::Parse(R"({"attachments":[{"fileName":"lost"}]})"));
   EXPECT_EQ(std::tie(picture.ImageURL, picture.FileName), std::tuple("", "lost"));
+
+  // The older shape keys the attachments by name.
+  Service.Expect("GET " + Api + "events?auth=acc3ss").Reply(R"({"events":[{"id":"p2","type":"picture/attached",
+        "attachments":{"cat.jpg":{"id":"a1","fileName":"cat.jpg","readToken":"r-s3cret"}}},{"id":"e2"}]})");
+  Component.GetEvents(0);
+  ASSERT_EQ(Component.Events.Count(), 2);
+  const auto& keyed = dynamic_cast<const TPryvPicture&>(Component.Events[0]);
+  EXPECT_THAT(keyed.ImageURL, testing::EndsWith("/events/p2/a1?readToken=r-s3cret"));
+  EXPECT_EQ(std::tuple(keyed.FileName, Component.Events[1].ID), std::tuple("cat.jpg", "e2"));
 }
 
 TEST_F(PryvTest, ReadsAndChangesTheStreamTree) {

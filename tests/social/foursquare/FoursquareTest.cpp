@@ -12,7 +12,7 @@ const std::string AsApp = "client_id=KEY&client_secret=s3cret&v=20140806";
 
 const std::string Cafe = R"({"id":"v1","name":"Café","rating":8.5,"canonicalUrl":"page","url":"site",
   "contact":{"phone":"555"},"location":{"address":"Quay 1","crossStreet":null,"lat":51.05,"lng":-3.5,
-    "postalCode":"9000","city":"Ghent","state":"OV","country":"Belgium","countrycode":"BE"},
+    "postalCode":"9000","city":"Ghent","state":"OV","country":"Belgium","cc":"BE"},
   "stats":{"checkinsCount":1,"usersCount":2,"tipCount":3},"hereNow":{"count":4},
   "photos":{"groups":[{"items":[{"prefix":"p/","suffix":"/a.jpg"}]},{"items":[{}]}]},
   "categories":[{"id":"c1","primary":true}],
@@ -130,8 +130,9 @@ TEST_F(FoursquareTest, ReadsAVenueInPlace) {
   copy.Assign(Venue);
   EXPECT_EQ(std::tuple(copy.City, copy.Rating, copy.Photos.Count(), copy.Hours.Status), std::tuple("Ghent", 0, 0, ""));
 
-  read(R"({"location":{"lat":null},"hours":{"isOpen":"true"}})");
-  EXPECT_EQ(std::tie(Venue.City, Venue.Latitude, Venue.Hours.IsOpen), std::tuple("Ghent", 51.05, fiUnknown));
+  read(R"({"location":{"lat":null,"countrycode":"NL"},"hours":{"isOpen":"true"}})");
+  EXPECT_EQ(std::tie(Venue.City, Venue.Latitude, Venue.CountryCode, Venue.Hours.IsOpen),
+            std::tuple("Ghent", 51.05, "NL", fiUnknown));
   EXPECT_EQ(Venue.Photos.Count() + Venue.Categories.Count() + Venue.Specials.Count() + Venue.Hours.TimeFrames.Count(),
             0);
   EXPECT_THROW(read(R"({"stats":{"tipCount":1.5}})"), EConvertError);
@@ -180,9 +181,10 @@ TEST_F(FoursquareTest, ReadsUsersWithoutMixingThem) {
             "u1|Ann|Lee|Ghent|short|u/100x100/a.png|mail|555|fb|tw|Bo|");
   EXPECT_EQ(std::tie(me.Gender, me.FriendsCount, me.CheckInsCount), std::tuple(fgFemale, 5, 6));
 
+  Component.UserProfile.CheckIns.Add();
   Service.Expect(Get + "users/self?" + AsUser).Reply(Response(R"("user":{"id":"u2"})"));
   Component.GetUserProfile();
-  EXPECT_EQ(Row(me.ID, me.Email), "u2|");
+  EXPECT_EQ(std::tuple(me.ID, me.Email, me.CheckIns.Count()), std::tuple("u2", "", 0));
 }
 
 TEST_F(FoursquareTest, ChecksIn) {

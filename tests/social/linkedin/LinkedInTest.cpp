@@ -162,14 +162,16 @@ TEST(LinkedInProfile, ReadsEveryMember) {
 
 TEST(LinkedInProfile, ReadsInPlace) {
   const auto ann = Parsed(R"({"distance":null,"location":{},"languages":null,"skills":{"values":[]},"patents":{},
-                              "following":{},"volunteer":{},"dateOfBirth":{"year":1980}})",
+                              "following":{},"volunteer":{},"dateOfBirth":{"year":1980},"numConnectionsCapped":null,
+                              "lastModifiedTimestamp":253402300800000})",
                           Parsed(Ann));
   EXPECT_EQ(Row(ann.FirstName, ann.Location, ann.CountryCode, ann.CurrentShare.ID), "||be|s5");
   EXPECT_THAT((std::vector{ann.ConnectionsCount, ann.Distance, ann.Languages.Count(), ann.Patents.Count(),
                            ann.Skills.Count(), ann.Following.Count(), ann.VolunteerExperience.Count()}),
               ElementsAre(500, 2, 1, 1, 0, 0, 0));
-  EXPECT_TRUE(ann.ConnectionsCapped);
+  EXPECT_FALSE(ann.ConnectionsCapped);
   EXPECT_FALSE(ann.BirthDate);
+  EXPECT_FALSE(ann.LastModified);  // the year 10000
 }
 
 TEST(LinkedInProfile, RefusesWrongKindsAndImpossibleDates) {

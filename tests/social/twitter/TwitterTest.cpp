@@ -75,10 +75,10 @@ TEST_F(TwitterTest, SignsInFromConnectToOnConnected) {
   Respond({"oauth_token=R+Q"}, "clientid");
   Service
       .Expect("GET " + OAuth + "access_token?" + OAuthSet +
-              "&oauth_token=R%2BQ&oauth_verifier=c0de~*%26&oauth_version=1.0&oauth_signature=<*>")
+              "&oauth_token=R%2BQ&oauth_verifier=c0de~*%26%2541&oauth_version=1.0&oauth_signature=<*>")
       .Headers({})
       .Reply("user_id=5000000000&" + AccessToken + "&screen_name=ann");
-  for (int loads = 0; loads < 2; ++loads) Callback({"oauth_token=R+Q", "oauth_verifier=c0de~*&"}, "clientid");
+  for (int loads = 0; loads < 2; ++loads) Callback({"oauth_token=R+Q", "oauth_verifier=c0de~*&%41"}, "clientid");
   EXPECT_THAT(Events, ElementsAre("token", "connected", "login ok"));
   EXPECT_THAT((TLines{Component.LoginID, Component.LoginUsername, Component.Profile.Name}),
               ElementsAre("5000000000", "ann", ""));
@@ -262,6 +262,8 @@ TEST_F(TwitterTest, Writes) {
   };
   post("statuses/update.json", {Signed, FormHeader}, "include_entities=true&status=" + TextEncoded + "&trim_user=true");
   EXPECT_EQ(Component.Tweet(Text), "42");
+  post("statuses/update.json", {Signed, FormHeader}, "include_entities=true&status=a%00b&trim_user=true");
+  EXPECT_EQ(Component.Tweet({"a\0b", 3}), "42");
   post("direct_messages/new.json", {Signed, FormHeader}, "text=" + TextEncoded + "&screen_name=b%26b");
   EXPECT_EQ(Component.DirectMessage(Text, "b&b"), "42");
   post("statuses/retweet/1234567890123456789.json", {Signed}, "");

@@ -188,8 +188,10 @@ TEST_F(BoxTest, SurvivesHostileAnswers) {
 
 TEST(BoxDate, IsReadAsUTC) {
   EXPECT_EQ(BoxNetDate("2013-05-06T10:20:30+02:00"), TDateTime(2013, 5, 6, 8, 20, 30));
+  EXPECT_EQ(BoxNetDate("2013-05-06T10:20:30-0730"), TDateTime(2013, 5, 6, 17, 50, 30));
   EXPECT_EQ(BoxNetDate("2013-05-06T10:20:30Z"), TDateTime(2013, 5, 6, 10, 20, 30));
   EXPECT_FALSE(BoxNetDate("2013-05-06"));
+  EXPECT_FALSE(BoxNetDate("2013-05-06T"));
   EXPECT_THROW(BoxNetDate("2013-May-06T10:20:30Z"), EConvertError);
 }
 
