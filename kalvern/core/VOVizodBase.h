@@ -123,8 +123,8 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   /// fails or breaks off throws "Cannot open URL" and the masked address ("Unable to initialize Wininet" when no client
   /// can be made).
   TAnswer SendGet(const TAddress& Address, const TCoreCloudHeaders& Headers = {});
-  /// The same without headers, with OnDownloadProgress for each 1025 bytes.
-  TAnswer Fetch(const TAddress& Address);
+  /// The same without headers, with OnDownloadProgress for each 1025 bytes, the block of the file downloads.
+  TAnswer SendGetInFileBlocks(const TAddress& Address);
   /// A POST, never sent twice, that gives the body only for the statuses 200, 201, 400, 401, 402 and 403 (empty for
   /// the others). A transfer that fails or breaks off throws a message that names the failed step, the error number
   /// and its text.
