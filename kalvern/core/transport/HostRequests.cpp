@@ -6,7 +6,7 @@ namespace kalvern {
 namespace {
 
 constexpr int Usual[] = {200, 201, 400, 401, 403};
-constexpr int UsualAndPayment[] = {200, 201, 400, 401, 402, 403};
+constexpr int OkRefusalsAndPayment[] = {200, 201, 400, 401, 402, 403};
 
 struct THostForm {
   std::string_view Verb, StartTag, StatusTag, AnswerTag;
@@ -15,7 +15,7 @@ struct THostForm {
 };
 
 constexpr THostForm Patch{"PATCH", "HTTPS Patch: ", "HTTPS Patch RES:", "HTTPS Patch RESULT:", Usual};
-constexpr THostForm Post{"POST", "HTTPS POST: ", "HTTPS POST RES:", "HTTPS POST RESULT:", UsualAndPayment, true};
+constexpr THostForm Post{"POST", "HTTPS POST: ", "HTTPS POST RES:", "HTTPS POST RESULT:", OkRefusalsAndPayment, true};
 constexpr THostForm StreamedPost{"POST", "HTTPS POST: ", "HTTPS POST RES:", "HTTPS POST RESULT:", Usual};
 constexpr THostForm AnyVerb{"", "HTTPS DoRequest: ", "HTTPS POST RES:", "HTTPS POST RESULT:", Usual};
 constexpr THostForm Put{"PUT", "", "HTTPS PUT RES:", "HTTPS PUT RESULT:", Usual};
