@@ -5,7 +5,7 @@
 namespace kalvern {
 namespace {
 
-constexpr int Usual[] = {200, 201, 400, 401, 403};
+constexpr int OkAndRefusals[] = {200, 201, 400, 401, 403};
 constexpr int OkRefusalsAndPayment[] = {200, 201, 400, 401, 402, 403};
 
 struct THostForm {
@@ -14,11 +14,11 @@ struct THostForm {
   bool RetriesForCertificate = false;
 };
 
-constexpr THostForm Patch{"PATCH", "HTTPS Patch: ", "HTTPS Patch RES:", "HTTPS Patch RESULT:", Usual};
+constexpr THostForm Patch{"PATCH", "HTTPS Patch: ", "HTTPS Patch RES:", "HTTPS Patch RESULT:", OkAndRefusals};
 constexpr THostForm Post{"POST", "HTTPS POST: ", "HTTPS POST RES:", "HTTPS POST RESULT:", OkRefusalsAndPayment, true};
-constexpr THostForm StreamedPost{"POST", "HTTPS POST: ", "HTTPS POST RES:", "HTTPS POST RESULT:", Usual};
-constexpr THostForm AnyVerb{"", "HTTPS DoRequest: ", "HTTPS POST RES:", "HTTPS POST RESULT:", Usual};
-constexpr THostForm Put{"PUT", "", "HTTPS PUT RES:", "HTTPS PUT RESULT:", Usual};
+constexpr THostForm StreamedPost{"POST", "HTTPS POST: ", "HTTPS POST RES:", "HTTPS POST RESULT:", OkAndRefusals};
+constexpr THostForm AnyVerb{"", "HTTPS DoRequest: ", "HTTPS POST RES:", "HTTPS POST RESULT:", OkAndRefusals};
+constexpr THostForm Put{"PUT", "", "HTTPS PUT RES:", "HTTPS PUT RESULT:", OkAndRefusals};
 constexpr THostForm Update{"PUT", "HTTPS POST: ", "HTTPS POST RES:", "HTTPS POST RESULT:"};
 constexpr THostForm Removal{"DELETE", "HTTPS DELETE: ", "HTTPS DELETE RES:", "HTTPS DELETE RESULT:"};
 constexpr THostForm PlainPost{"POST", "HTTP POST: ", "HTTP POST RES:", "HTTPS POST RESULT:"};
