@@ -26,7 +26,7 @@ class TMediaService : public TBase {
  protected:
   /// Raises the event when it has a handler, and throws when the handler destroyed the component, so that no further
   /// step can touch it.
-  void Tell(const auto& Handler, auto&... Arguments) {
+  void RaiseMediaEvent(const auto& Handler, auto&... Arguments) {
     const auto alive = this->Lifetime();
     this->Raise(Handler, Arguments...);
     if (alive.expired()) throw Exception("The component was destroyed by one of its handlers");
@@ -35,7 +35,7 @@ class TMediaService : public TBase {
   /// The same for a "before" event; gives its `Allow`.
   bool Ask(const auto& Handler, auto&... Arguments) {
     bool allow = true;
-    Tell(Handler, Arguments..., allow);
+    RaiseMediaEvent(Handler, Arguments..., allow);
     return allow;
   }
 };
@@ -54,13 +54,13 @@ class TPhotoService : public TMediaService<TBase> {
  protected:
   virtual bool DoBeforeAddPhoto(const std::string& AFileName) { return this->Ask(OnBeforeAddPhoto, AFileName); }
   virtual void DoAfterAddPhoto(const std::string& AFileName, TPhoto* APhoto) {
-    this->Tell(OnAfterAddPhoto, AFileName, APhoto);
+    this->RaiseMediaEvent(OnAfterAddPhoto, AFileName, APhoto);
   }
   virtual bool DoBeforeDownloadPhoto(TPhoto& APhoto, std::string& AFileName) {
     return this->Ask(OnBeforeDownloadPhoto, APhoto, AFileName);
   }
   virtual void DoAfterDownloadPhoto(TPhoto& APhoto, const std::string& AFileName) {
-    this->Tell(OnAfterDownloadPhoto, APhoto, AFileName);
+    this->RaiseMediaEvent(OnAfterDownloadPhoto, APhoto, AFileName);
   }
 
   /// Downloads between the two events. False when the handler or the service refuses.

@@ -46,7 +46,7 @@ class TIWQelCustomYouTube : public TMediaService<TCloudGoogleIW> {
   int GetVersionNr() const override { return MakeVersion(1, 0, 0, 0); }
   virtual bool DoBeforeAddVideo(const std::string& AFileName) { return Ask(OnBeforeAddVideo, AFileName); }
   virtual void DoAfterAddVideo(const std::string& AFileName, TYouTubeVideo* AVideo) {
-    Tell(OnAfterAddVideo, AFileName, AVideo);
+    RaiseMediaEvent(OnAfterAddVideo, AFileName, AVideo);
   }
 
  private:
