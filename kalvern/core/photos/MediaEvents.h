@@ -33,7 +33,7 @@ class TMediaService : public TBase {
   }
 
   /// The same for a "before" event; gives its `Allow`.
-  bool Ask(const auto& Handler, auto&... Arguments) {
+  bool HandlerAllows(const auto& Handler, auto&... Arguments) {
     bool allow = true;
     RaiseMediaEvent(Handler, Arguments..., allow);
     return allow;
@@ -52,12 +52,14 @@ class TPhotoService : public TMediaService<TBase> {
   TAfterDownloadEvent<TPhoto> OnAfterDownloadPhoto;
 
  protected:
-  virtual bool DoBeforeAddPhoto(const std::string& AFileName) { return this->Ask(OnBeforeAddPhoto, AFileName); }
+  virtual bool DoBeforeAddPhoto(const std::string& AFileName) {
+    return this->HandlerAllows(OnBeforeAddPhoto, AFileName);
+  }
   virtual void DoAfterAddPhoto(const std::string& AFileName, TPhoto* APhoto) {
     this->RaiseMediaEvent(OnAfterAddPhoto, AFileName, APhoto);
   }
   virtual bool DoBeforeDownloadPhoto(TPhoto& APhoto, std::string& AFileName) {
-    return this->Ask(OnBeforeDownloadPhoto, APhoto, AFileName);
+    return this->HandlerAllows(OnBeforeDownloadPhoto, APhoto, AFileName);
   }
   virtual void DoAfterDownloadPhoto(TPhoto& APhoto, const std::string& AFileName) {
     this->RaiseMediaEvent(OnAfterDownloadPhoto, APhoto, AFileName);

@@ -44,7 +44,7 @@ class TIWQelCustomYouTube : public TMediaService<TCloudGoogleIW> {
 
  protected:
   int GetVersionNr() const override { return MakeVersion(1, 0, 0, 0); }
-  virtual bool DoBeforeAddVideo(const std::string& AFileName) { return Ask(OnBeforeAddVideo, AFileName); }
+  virtual bool DoBeforeAddVideo(const std::string& AFileName) { return HandlerAllows(OnBeforeAddVideo, AFileName); }
   virtual void DoAfterAddVideo(const std::string& AFileName, TYouTubeVideo* AVideo) {
     RaiseMediaEvent(OnAfterAddVideo, AFileName, AVideo);
   }
