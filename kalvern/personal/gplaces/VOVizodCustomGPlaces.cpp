@@ -33,7 +33,7 @@ bool TIWQelCustomGPlaces::SearchNearby(double ALong, double ALat, const std::str
 bool TIWQelCustomGPlaces::Search(const TAddress& address) {
   Items.Clear();
   FNextPageToken.clear();  // or a failed search would go on with the pages of the one before
-  const auto answer = Ask(address);
+  const auto answer = Get(address);
   const auto page = Errors.LenientResult(answer);
   if (const auto object = answer.Json(); object.IsObject()) {
     LastError = ErrorOf(object);
@@ -45,7 +45,7 @@ bool TIWQelCustomGPlaces::Search(const TAddress& address) {
 }
 
 void TIWQelCustomGPlaces::GetNextPlacesPage() {
-  const auto answer = Ask(APIBase("nearbysearch/json?pagetoken={}&key={}", FNextPageToken, App.Key()));
+  const auto answer = Get(APIBase("nearbysearch/json?pagetoken={}&key={}", FNextPageToken, App.Key()));
   if (answer.Json().IsObject()) ReadPage(Errors.LenientResult(answer));
 }
 
@@ -56,7 +56,7 @@ void TIWQelCustomGPlaces::ReadPage(const TJSONObject& page) {
 
 std::string TIWQelCustomGPlaces::Autocomplete(const std::string& search) {
   const auto answer =
-      Errors.LenientResult(Ask(APIBase("queryautocomplete/json?input={}&key={}", Encoded(search), App.Key())));
+      Errors.LenientResult(Get(APIBase("queryautocomplete/json?input={}&key={}", Encoded(search), App.Key())));
   return answer["predictions"].At(0)["description"].Text();
 }
 
@@ -64,7 +64,7 @@ TGPlacesItem& TGPlacesItem::GetDetails(TGPlacesItem& PlaceItem) const {
   auto* places = FindOwner<TIWQelCustomGPlaces>();
   if (!places) return PlaceItem;
   const auto answer = Errors.LenientResult(
-      places->Ask(APIBase("details/json?placeid={}&key={}", PlaceItem.PlaceId, places->App.Key())));
+      places->Get(APIBase("details/json?placeid={}&key={}", PlaceItem.PlaceId, places->App.Key())));
   MemberReader(answer)
       .Read("result", PlaceItem.Address)
       .In("result")
