@@ -325,7 +325,10 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
 
   TAnswer Exchange(TExchange exchange);
   int Exchange(TExchange exchange, std::string& Response);
-  std::string HostAddress(std::string_view ServerName, std::string_view Resource, bool plain = false);
+  /// The address on the host of the host requests: the scheme of FHTTPS, and FPort, which becomes 443 when it is 0.
+  std::string HostAddress(std::string_view ServerName, std::string_view Resource);
+  /// The same over plain HTTP on port 80; FPort stays as it is.
+  static std::string PlainHostAddress(std::string_view ServerName, std::string_view Resource);
   std::string BeginUpload(const std::string& url);
   TAnswer SendStream(const std::string& url, const std::string& name, TStream& content,
                      const TCoreCloudHeaders& headers, std::string_view partData, THTTPCommand command);

@@ -157,7 +157,7 @@ int TVOVizodBase::HttpsDelete(std::string_view ServerName, std::string_view Reso
 
 int TVOVizodBase::HttpPost(std::string_view ServerName, std::string_view Resource, const TCoreCloudHeaders& Headers,
                            std::string_view PostData, std::string& Response) {
-  return Exchange(Describe(PlainPost, HostAddress(ServerName, Resource, true), Headers, PostData), Response);
+  return Exchange(Describe(PlainPost, PlainHostAddress(ServerName, Resource), Headers, PostData), Response);
 }
 
 TAnswer TVOVizodBase::SendPost(const TAddress& Address, const TCoreCloudHeaders& Headers, const TBody& Body) {
