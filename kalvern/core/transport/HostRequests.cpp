@@ -59,13 +59,19 @@ TExchange WithStream(TExchange exchange, const std::string& fileName, TStream& s
 
 std::string_view PostVerb(THTTPCommand command) { return command == hcPatch ? "PATCH" : "POST"; }
 
+/// One header for each line of `raw`: the text before the first colon and all behind it, the blank included. A line
+/// without a colon, such as the status line and the empty one at the end, is a value without a name.
 TCoreCloudHeaders HeaderLines(std::string_view raw) {
+  if (raw.ends_with('\n')) raw.remove_suffix(1);
   TCoreCloudHeaders headers;
-  for (auto line : Pieces(raw.substr(0, raw.size() - 1), '\n')) {
+  for (auto line : Pieces(raw, '\n')) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     const auto colon = line.find(':');
-    AddHeader(headers, std::string(line.substr(0, Contains(line, ":") ? colon : 0)),
-              std::string(line.substr(colon + 1)));
+    if (colon == std::string_view::npos) {
+      AddHeader(headers, "", std::string(line));
+    } else {
+      AddHeader(headers, std::string(line.substr(0, colon)), std::string(line.substr(colon + 1)));
+    }
   }
   return headers;
 }
