@@ -1,5 +1,7 @@
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -9,6 +11,11 @@
 namespace kalvern::test {
 namespace {
 
+using testing::AllOf;
+using testing::EndsWith;
+using testing::FieldsAre;
+using testing::Matcher;
+using testing::StartsWith;
 using TPositions = std::vector<std::int64_t>;
 
 class Transport : public ServiceTest<TCloudBaseIW> {
@@ -114,18 +121,30 @@ TEST_F(Transport, StreamsFromThePositionAndGivesTheAnswersHeaders) {
                 {"", "HTTP/1.1 200 Status"}, {"Content-Type", " text/plain"}, {"Content-Length", " 0"}, {"", ""}}));
 }
 
-TEST_F(Transport, NeverSendsAPostTwice) {
+TEST_F(Transport, RepeatsOnlyAReadWhenAKeptConnectionDies) {
+  const std::string aborted = "Error 12030 Description The connection ended before the answer was whole";
   Service.Expect("GET" + Line);
   Service.Expect("POST" + Line).End(CutBeforeAnswer);
   Component.HttpsGet(URL);  // so that the POST goes over a kept connection
-  EXPECT_EQ(Post(), "HttpSendRequest Error 12030 Description The connection ended before the answer was whole");
+  EXPECT_EQ(Post(), "HttpSendRequest " + aborted);
 
   Service.Expect("GET" + Line);
   Service.Expect("PUT" + Line).Body("whole").End(CutBeforeAnswer);
-  Service.Expect("PUT" + Line).Body("whole").Reply("done");
   Component.HttpsGet(URL);
   TMemoryStream stream("whole");
-  EXPECT_EQ(Component.HttpsPut(URL, stream, {}, "", hcPutData), "done");
+  EXPECT_EQ(Component.HttpsPut(URL, stream, {}, "", hcPutData), "");
+  EXPECT_EQ(Component.LastError(), 12030);
+
+  Service.Expect("GET" + Line);
+  Service.Expect("DELETE" + Line).End(CutBeforeAnswer);
+  Component.HttpsGet(URL);
+  EXPECT_EQ(Thrown([&] { Component.HttpsDelete(Host, "/r", {}, Response); }), "HttpSendRequest " + aborted);
+
+  Service.Expect("GET" + Line);
+  Service.Expect("GET" + Line).End(CutBeforeAnswer);
+  Service.Expect("GET" + Line).Reply("again");
+  Component.HttpsGet(URL);
+  EXPECT_EQ(Component.HttpsGet(URL), "again");
 }
 
 TEST_F(Transport, PostsAfterTheHostClosedAnIdleConnection) {
@@ -159,11 +178,96 @@ TEST_F(Transport, ServesADestructorAtTheEndOfAThread) {
   EXPECT_EQ(Response, "(nothing thrown)");
 }
 
-TEST_F(Transport, TakesAChunkedAnswerWithATrailerButNotACutOne) {
+TEST_F(Transport, TakesAnAnswerAsWholeOnlyWhenItsEndIsSure) {
   const TLines chunked = {"Transfer-Encoding: chunked"};
-  Service.Expect("GET" + Line).Reply(200, "2\r\nab\r\n0\r\nSum: 1\r\n\r\n", chunked).End(ClosedWithoutLength);
-  Service.Expect("GET" + Line).Reply(200, "2\r\nab\r\n", chunked).End(ClosedWithoutLength);
-  EXPECT_EQ(Component.HttpsGet(URL), "ab");
+  const std::string whole = "2\r\nab\r\n0\r\nSum: 1\r\n\r\n";
+  const struct {
+    std::string URL;
+    TReply Reply;
+    std::string Outcome;
+  } answers[] = {
+      {URL, {200, whole, chunked, ClosedWithoutLength}, "ab"},
+      {URL, {200, whole, chunked, CutWithoutLength}, "ab"},
+      {URL, {200, "2\r\nab\r\n", chunked, ClosedWithoutLength}, "Cannot open URL " + URL},
+      {URL, {200, "ab", {}, ClosedWithoutLength}, "ab"},
+      {URL, {200, "ab", {}, CutWithoutLength}, "Cannot open URL " + URL},
+      {URL, {204, "", {}, CutWithoutLength}, ""},
+      // Plain HTTP has no way to tell.
+      {Service.Local("http://a.example/r"), {200, "ab", {}, CutWithoutLength}, "ab"},
+  };
+  for (const auto& [url, reply, outcome] : answers) {
+    Service.Otherwise(reply);
+    std::string body = "(none)";
+    const auto thrown = Thrown([&] { body = Component.HttpsGet(url); });
+    EXPECT_EQ(body == "(none)" ? thrown : body, outcome) << reply.Body << ' ' << static_cast<int>(reply.End);
+  }
+}
+
+TEST_F(Transport, FailsEachFormOnACutOrEndlessAnswerAsItsFamilyFails) {
+  HttpAnswerLimit = 1'000'000;
+  const TFinally restore([] { HttpAnswerLimit = 64 << 20; });
+  const auto file = Folder.Write("r", "content");
+  TMemoryStream stream("content");
+  TCoreCloudHeaders headers;
+  const auto remembered = [&](const std::function<void()>& send) {
+    const auto thrown = Thrown(send);
+    return thrown + " LastError " + std::to_string(Component.LastError());
+  };
+  const std::string cut = "Error 12030 Description The connection ended before the answer was whole",
+                    large = "Error 8 Description The answer is larger than the limit for answers";
+  const struct {
+    std::function<std::string()> Send;
+    std::string Cut, Endless;
+  } forms[] = {
+      {[&] { return Thrown([&] { Component.HttpsGet(URL); }); }, "Cannot open URL " + URL, "Cannot open URL " + URL},
+      {[&] { return Thrown([&] { Component.GetJSONObject(URL); }); }, "Cannot open URL " + URL,
+       "Cannot open URL " + URL},
+      {[&] { return Post(); }, "HttpSendRequest " + cut, "HttpSendRequest " + large},
+      {[&] { return Thrown([&] { Component.SendPost(WholeAddress(URL)); }); }, "HttpSendRequest " + cut,
+       "HttpSendRequest " + large},
+      {[&] { return Thrown([&] { Component.HttpsPatch(Host, "/r", {}, "body", Response); }); },
+       "HttpSendRequest " + cut, "HttpSendRequest " + large},
+      {[&] { return Thrown([&] { Component.HttpsPut(Host, "/r", {}, "body", Response); }); }, "HttpSendRequest " + cut,
+       "HttpSendRequest " + large},
+      {[&] { return Thrown([&] { Component.HttpsUpdate(Host, "/r", {}, "body", Response); }); },
+       "HttpSendRequest " + cut, "HttpSendRequest " + large},
+      {[&] { return Thrown([&] { Component.HttpsDelete(Host, "/r", {}, Response); }); }, "HttpSendRequest " + cut,
+       "HttpSendRequest " + large},
+      {[&] { return Thrown([&] { Component.HttpPost(Host, "/r", {}, "body", Response); }); }, "(nothing thrown)",
+       "HttpSendRequest " + large},
+      {[&] { return remembered([&] { Component.HttpsPost("name", Host, "/r", {}, stream, Response); }); },
+       "HttpQueryInfo " + cut + " LastError 12030", "HttpQueryInfo " + large + " LastError 8"},
+      {[&] { return remembered([&] { Component.DoRequest("POST", "name", Host, "/r", headers, "body", Response); }); },
+       "HttpQueryInfo " + cut + " LastError 12030", "HttpQueryInfo " + large + " LastError 8"},
+      {[&] { return remembered([&] { EXPECT_EQ(Component.HttpsPut(URL, stream, {}, "", hcPost), ""); }); },
+       "(nothing thrown) LastError 12030", "(nothing thrown) LastError 8"},
+      {[&] { return remembered([&] { EXPECT_FALSE(Component.SendFile(WholeAddress(URL), {}, file, hcPut).Ok()); }); },
+       "(nothing thrown) LastError 12030", "(nothing thrown) LastError 8"},
+  };
+  for (const auto& form : forms) {
+    Service.Otherwise({200, "{\"a\":1}", {}, CutWithoutLength});
+    EXPECT_EQ(form.Send(), form.Cut);
+    Service.Otherwise({200, "{\"a\":", {}, Endless});
+    EXPECT_EQ(form.Send(), form.Endless);
+    Service.Otherwise({200, "{}", {"Content-Length: 1000001"}, ClosedWithoutLength});
+    EXPECT_EQ(form.Send(), form.Endless);  // refused by its announced length alone
+  }
+  EXPECT_THAT(Service.Requests(), testing::SizeIs(3 * std::size(forms)));
+}
+
+TEST_F(Transport, DownloadsToAFileOrAStreamBeyondTheLimitForAnswers) {
+  HttpAnswerLimit = 1000;
+  const TFinally restore([] { HttpAnswerLimit = 64 << 20; });
+  const std::string content(5000, 'x');
+  Service.Otherwise({200, content});
+  Component.HttpsGet(URL, Folder.Path("file"), 0);
+  TMemoryStream memory;
+  Component.HttpsGet(URL, memory, 0);
+  TMemoryStream stream;
+  EXPECT_EQ(Component.HttpsGet(URL, stream, TCoreCloudHeaders()), 5000);
+  EXPECT_TRUE(Component.DownloadFile(WholeAddress(URL), {}, Folder.Path("other"), 0));
+  EXPECT_EQ(std::tuple(Folder.Read("file"), memory.ReadAll(), Folder.Read("other")),
+            std::tuple(content, content, content));
   EXPECT_THROW(Component.HttpsGet(URL), Exception);
 }
 
@@ -195,6 +299,17 @@ TEST_F(Transport, NamesTheStepAndTheNumberOfAFailure) {
   EXPECT_EQ(Component.LastError(), 12029);
 }
 
+TEST_F(Transport, FailsARequestThatTheClientRefusesAndLogsTheClientsWords) {
+  Component.Agent = std::string(9 << 20, 'a');
+  EXPECT_EQ(Post(), "HttpSendRequest Error 12004 Description The HTTP client failed");
+  EXPECT_EQ(LogLines().back(), "HTTPS ERROR:12004 A libcurl function was given a bad argument");
+
+  Component.Agent = "agent";
+  EXPECT_THAT(Thrown([&] { Component.HttpsGet("https://127.0.0.1:1/r?access_token=acc3ss", Folder.Path("file"), 0); }),
+              HasSubstr("Cannot open URL"));
+  EXPECT_THAT(LogLines().back(), testing::StartsWith("HTTPS ERROR:12029 Failed to connect to 127.0.0.1 port 1"));
+}
+
 TEST_F(Transport, GivesUpOnAStalledHost) {
   HttpTimeouts.Stall = 1;
   Service.Expect("POST" + Line).End(Stall);
@@ -202,12 +317,60 @@ TEST_F(Transport, GivesUpOnAStalledHost) {
   HttpTimeouts = {};
 }
 
-TEST_F(Transport, TriesOnceMoreWhenAskedForACertificate) {
+TEST_F(Transport, TriesOnceMoreWhenAskedForACertificateBeforeSending) {
   Service.DemandClientCertificate(true);
   const int before = Service.Connections();
   std::jthread([&] { EXPECT_THAT(Post(), HasSubstr("Error 12044")); }).join();  // a thread without kept connections
   Service.DemandClientCertificate(false);
   EXPECT_EQ(Service.Connections(), before + 2);
+  EXPECT_THAT(Service.Requests(), IsEmpty());
+}
+
+TEST_F(Transport, SendsAWriteOnceToAHostThatAsksForACertificateAfterReadingIt) {
+  const std::string asked = "Error 12044 Description The host asks for a client certificate";
+  const auto file = Folder.Write("r", "content");
+  TMemoryStream stream("content");
+  TCoreCloudHeaders headers;
+  const auto remembered = [&](const std::function<void()>& send) {
+    const auto thrown = Thrown(send);
+    return thrown + " LastError " + std::to_string(Component.LastError());
+  };
+  const std::pair<std::function<std::string()>, std::string> forms[] = {
+      {[&] { return Post(); }, "HttpSendRequest " + asked},
+      {[&] { return Thrown([&] { Component.SendPost(WholeAddress(URL), {}, TForm("{}", "a")); }); },
+       "HttpSendRequest " + asked},
+      {[&] { return Thrown([&] { Component.HttpsPatch(Host, "/r", {}, "body", Response); }); },
+       "HttpSendRequest " + asked},
+      {[&] { return Thrown([&] { Component.HttpsPut(Host, "/r", {}, "body", Response); }); },
+       "HttpSendRequest " + asked},
+      {[&] { return remembered([&] { Component.HttpsPost("name", Host, "/r", {}, stream, Response); }); },
+       "HttpQueryInfo " + asked + " LastError 12044"},
+      {[&] { return remembered([&] { Component.DoRequest("POST", "name", Host, "/r", headers, "body", Response); }); },
+       "HttpQueryInfo " + asked + " LastError 12044"},
+      {[&] { return remembered([&] { EXPECT_EQ(Component.HttpsPut(URL, stream, {}, "", hcPost), ""); }); },
+       "(nothing thrown) LastError 12044"},
+      {[&] { return remembered([&] { EXPECT_EQ(Component.HttpsPut(URL, Folder.Path(), "r", {}, "", hcPut), ""); }); },
+       "(nothing thrown) LastError 12044"},
+      {[&] {
+         return remembered(
+             [&] { EXPECT_FALSE(Component.SendFile(WholeAddress(URL), {}, file, hcPostMultiPart).Ok()); });
+       },
+       "(nothing thrown) LastError 12044"},
+  };
+  Service.Otherwise([](const TRequest& request) {
+    return request.Verb == "GET" ? TReply{200, ""} : TReply{.End = CertificateRequired};
+  });
+  for (const auto& [send, failure] : forms) {
+    for (const bool kept : {false, true}) {
+      SCOPED_TRACE(failure + (kept ? " over a kept connection" : ""));
+      if (kept) Component.HttpsGet(URL);
+      Service.Reset();
+      Service.Otherwise({.End = CertificateRequired});
+      EXPECT_EQ(send(), failure);
+      EXPECT_EQ(Service.Requests().size(), 1U);
+      Service.Otherwise({200, ""});
+    }
+  }
 }
 
 TEST_F(Transport, CutsDownloadProgressIntoBlocks) {
@@ -226,7 +389,7 @@ TEST_F(Transport, CutsDownloadProgressIntoBlocks) {
   TMemoryStream stream("old");
   stream.Position = 3;
   EXPECT_EQ(Component.HttpsGet(URL, stream, TCoreCloudHeaders()), 6);
-  EXPECT_EQ(std::tuple(Total, LogLines().back()), std::tuple(0, "HTTPS GET RESULT:6"));
+  EXPECT_EQ(std::tuple(Total, LogLines().back()), std::tuple(0, "HTTPS GET RESULT:200 3 bytes from " + Line.substr(1)));
 
   int pumps = 0;
   ProcessMessages = [&] { ++pumps; };
@@ -237,6 +400,31 @@ TEST_F(Transport, CutsDownloadProgressIntoBlocks) {
   }
   ProcessMessages = {};
   EXPECT_EQ(pumps, 1);
+}
+
+TEST_F(Transport, LogsADownloadsAddressStatusAndSizeButNeverItsContent) {
+  // The fixture fails the test if the content shows in the log.
+  const std::string content = "the user's s3cret data", address = URL + "?access_token=acc3ss";
+  const TLines logged = {"HTTPS GET: https://a.example/r?access_token=***",
+                         "HTTPS GET RESULT:200 22 bytes from https://a.example/r?access_token=***"};
+  TMemoryStream memory;
+  const std::pair<std::function<void()>, bool> forms[] = {
+      {[&] { Component.HttpsGet(address, Folder.Path("file"), 0); }, true},
+      {[&] { Component.DownloadFile(WholeAddress(address), {}, Folder.Path("file"), 0); }, true},
+      {[&] { Component.HttpsGet(address, memory, TCoreCloudHeaders()); }, true},
+      {[&] { Component.HttpsGet(address, memory, 0); }, false},
+  };
+  Service.Otherwise({200, content});
+  for (const auto level : {llBasic, llDetail}) {
+    Component.LogLevel = level;
+    for (const auto& [download, basic] : forms) {
+      const auto before = LogLines().size();
+      download();
+      const auto log = LogLines();
+      EXPECT_EQ(TLines(log.begin() + static_cast<std::ptrdiff_t>(before), log.end()),
+                level == llDetail || basic ? logged : TLines{logged[0]});
+    }
+  }
 }
 
 TEST_F(Transport, FetchesObjectsOnly) {
@@ -261,6 +449,50 @@ TEST_F(Transport, ReplacesAFileOnlyByAWholeAnswerAndKeepsItsPermissions) {
   EXPECT_EQ(std::tuple(Folder.Read("file"), std::filesystem::status(target).permissions()),
             std::tuple("new", std::filesystem::perms(0600)));
   EXPECT_THAT(Folder.Names(), ElementsAre("file"));
+}
+
+TEST_F(Transport, WritesALargeDownloadWholeOrNotAtAll) {
+  // Several of the writer's blocks and a part of one, so that a block is being written when the answer ends.
+  std::string body(1'300'001, '\0');
+  for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7 % 251);
+  const auto target = Folder.Write("file", "old");
+  const auto events = Component.OnDownloadProgress;
+  const auto ending = [&](const std::function<void()>& arrange) {
+    Service.Otherwise({200, body});
+    arrange();
+    const auto thrown = Thrown([&] { Component.HttpsGet(URL, target, 0); });
+    Component.OnDownloadProgress = events;
+    return std::tuple(thrown, Folder.Read("file"), Folder.Names());
+  };
+  const auto unchanged = [&](const Matcher<std::string>& thrown) {
+    return FieldsAre(thrown, "old", ElementsAre("file"));
+  };
+
+  EXPECT_THAT(ending([&] { Service.Otherwise({.Body = body, .End = CutInBody}); }),
+              unchanged("Cannot open URL " + URL));
+  EXPECT_THAT(ending([&] {
+                Component.OnDownloadProgress = [](auto*, auto&, auto position, auto) {
+                  if (position > 700'000) throw Exception("stop");
+                };
+              }),
+              unchanged("stop"));
+  {
+    // A file system that takes no more than half of the answer.
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const auto handler = signal(SIGXFSZ, SIG_IGN);
+    const TFinally restore([&] {
+      setrlimit(RLIMIT_FSIZE, &before);
+      signal(SIGXFSZ, handler);
+    });
+    const rlimit limit{600'000, before.rlim_max};
+    EXPECT_THAT(ending([&] { setrlimit(RLIMIT_FSIZE, &limit); }),
+                unchanged(AllOf(StartsWith("Cannot write file \""), EndsWith(".part\". File too large"))));
+  }
+  EXPECT_EQ(Thrown([&] { Component.HttpsGet(URL, "/dev/full", 0); }),
+            "Cannot write file \"/dev/full\". No space left on device");
+
+  EXPECT_THAT(ending([] {}), FieldsAre("(nothing thrown)", body, ElementsAre("file")));
 }
 
 TEST_F(Transport, FollowsRedirectsWithCare) {

@@ -68,9 +68,11 @@ TYPED_TEST_P(DriveBehaviour, ReplacesTheTargetOnlyByAWholeDownload) {
   const auto target = this->Folder.Write("target", "old");
   TypeParam::Download(this->Service).Reply(404, TypeParam::Refusal);
   EXPECT_FALSE(this->Storage.Download(this->Top(), target));
-  TypeParam::Download(this->Service).Reply("ab").End(CutInBody);
-  EXPECT_THAT(Thrown([&] { this->Storage.Download(this->Top(), target); }), HasSubstr("Cannot open URL"));
-  EXPECT_EQ(this->Folder.Read("target"), "old");
+  for (const auto end : {CutInBody, CutWithoutLength}) {
+    TypeParam::Download(this->Service).Reply("ab").End(end);
+    EXPECT_THAT(Thrown([&] { this->Storage.Download(this->Top(), target); }), HasSubstr("Cannot open URL"));
+    EXPECT_EQ(this->Folder.Read("target"), "old");
+  }
 
   for (const auto& content : {std::string("a\0c", 3), std::string()}) {
     TypeParam::Download(this->Service).Reply(content);

@@ -128,22 +128,55 @@ class TLoopbackService::TServer : public httplib::Server {
     return request;
   }
 
+  bool Write(TPeer& peer, std::string_view text) const {
+    return peer.TLS ? SSL_write(peer.TLS.get(), text.data(), static_cast<int>(text.size())) > 0
+                    : send(peer.Socket, text.data(), text.size(), 0) > 0;
+  }
+
+  /// TLS 1.3 lets a server ask for a certificate once the handshake is done; the client that has none sends an empty
+  /// one, which the server answers with the alert.
+  void DemandCertificateNow(TPeer& peer) const {
+    if (!peer.TLS) return;
+    SSL_set_verify(peer.TLS.get(), SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
+    if (SSL_verify_client_post_handshake(peer.TLS.get()) != 1) ADD_FAILURE() << "The client offers no later handshake";
+    SSL_do_handshake(peer.TLS.get());
+    Receive(peer);
+  }
+
   /// Whether the connection stays open.
   bool Send(TPeer& peer, const TReply& reply) const {
     using enum TReply::TEnd;
     if (reply.End == Stall) Receive(peer);
-    if (reply.End == Stall || reply.End == CutBeforeAnswer) return false;
+    if (reply.End == CertificateRequired) DemandCertificateNow(peer);
+    if (reply.End == Stall || reply.End == CutBeforeAnswer || reply.End == CertificateRequired) return false;
     auto text = "HTTP/1.1 " + std::to_string(reply.Status) + " Status\r\n";
     for (const auto& line : reply.Headers) text += line + "\r\n";
     const auto length = reply.Body.size() + (reply.End == CutInBody ? 1 : 0);
-    if (reply.End != ClosedWithoutLength) text += "Content-Length: " + std::to_string(length) + "\r\n";
+    const bool delimited = reply.End != ClosedWithoutLength && reply.End != CutWithoutLength && reply.End != Endless;
+    if (delimited) text += "Content-Length: " + std::to_string(length) + "\r\n";
     text += "\r\n" + reply.Body;
-    const int together = reply.End == ClosedWithoutLength;  // the close arrives with the answer's last bytes
+    const int together = !delimited;  // the close arrives with the answer's last bytes
     setsockopt(peer.Socket, IPPROTO_TCP, TCP_CORK, &together, sizeof together);
-    peer.TLS ? SSL_write(peer.TLS.get(), text.data(), static_cast<int>(text.size()))
-             : send(peer.Socket, text.data(), text.size(), 0);
+    Write(peer, text);
+    if (reply.End == Endless) {
+      const timeval patience{5, 0};  // so that a client that neither reads nor closes cannot hold the service
+      setsockopt(peer.Socket, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+      const std::string more(64 * 1024, ' ');
+      // Far beyond the bound that a client keeps, and yet not for ever, so that a download also comes to an end.
+      const auto most = 8 * FService.AnswerLimit();
+      for (std::int64_t sent = 0; !FStopping && sent < most && Write(peer, more); sent += std::ssize(more)) {
+      }
+    }
     if (reply.End == ClosedWithoutLength && peer.TLS) SSL_shutdown(peer.TLS.get());
     return reply.End == Whole;
+  }
+
+  /// Answers the client's first handshake message with the alert, in the clear, as before any key is agreed.
+  void RefuseWithoutCertificate(int socket) const {
+    char hello[16384];
+    recv(socket, hello, sizeof hello, 0);
+    constexpr char Alert[] = {'\x15', '\x03', '\x03', '\x00', '\x02', '\x02', '\x74'};  // fatal, certificate_required
+    send(socket, Alert, sizeof Alert, 0);
   }
 
   bool process_and_close_socket(socket_t socket) override {
@@ -152,10 +185,9 @@ class TLoopbackService::TServer : public httplib::Server {
     char first = 0;
     if (Await(socket) && recv(socket, &first, 1, MSG_PEEK) == 1 && first == '\x16') {  // a TLS handshake
       peer.TLS.reset(SSL_new(FContext.get()));
-      if (DemandsCertificate)
-        SSL_set_verify(peer.TLS.get(), SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
       SSL_set_fd(peer.TLS.get(), socket);
-      if (SSL_accept(peer.TLS.get()) != 1) first = 0;
+      if (DemandsCertificate) RefuseWithoutCertificate(socket);
+      if (DemandsCertificate || SSL_accept(peer.TLS.get()) != 1) first = 0;
     }
     while (const auto request = first ? ReadRequest(peer) : std::nullopt) {
       if (!Send(peer, FService.Answer(*request))) break;
@@ -241,6 +273,11 @@ void TLoopbackService::Reset() {
   FState->Script.clear();
   FState->Requests.clear();
   FState->Otherwise = {};
+}
+
+std::int64_t TLoopbackService::AnswerLimit() const {
+  const std::scoped_lock lock(FState->Lock);
+  return HttpAnswerLimit;
 }
 
 std::vector<TRequest> TLoopbackService::Requests() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,7 +29,22 @@ struct TRequest {
 };
 
 struct TReply {
-  enum class TEnd { Whole, CutBeforeAnswer, CutInBody, Stall, ClosedWithoutLength };
+  enum class TEnd {
+    Whole,
+    CutBeforeAnswer,
+    CutInBody,
+    Stall,
+    /// No length: the answer ends where the connection does, after TLS's close_notify.
+    ClosedWithoutLength,
+    /// No length, and the socket is closed under the TLS layer without close_notify, as when a connection is cut.
+    CutWithoutLength,
+    /// Reads the request whole, then asks for a client certificate; the client's empty answer ends in the alert
+    /// "certificate required".
+    CertificateRequired,
+    /// No length, and the body goes on after the given one until the client gives up, or for eight times the bound of
+    /// answers held in memory, after which the connection is cut.
+    Endless,
+  };
 
   int Status = 200;
   std::string Body = {};
@@ -82,7 +98,8 @@ class TLoopbackService {
   std::vector<TRequest> Requests() const;
   /// How many connections were accepted so far.
   int Connections() const;
-  /// Makes new connections demand a client certificate.
+  /// Makes new connections demand a client certificate: the handshake ends in the alert "certificate required"
+  /// before any byte of a request can come.
   void DemandClientCertificate(bool demand);
 
   /// The address on loopback that stands for `url`, whose host is one of the library's or lies below ".example".
@@ -95,6 +112,8 @@ class TLoopbackService {
 
   TLoopbackService();
   TReply Answer(const TRequest& request);
+  /// The client's bound for answers, read under the lock that a test passes through when it changes the script.
+  std::int64_t AnswerLimit() const;
 
   struct TState;
   std::unique_ptr<TState> FState;

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "kalvern/core/auth/Scrambling.h"
+#include "kalvern/platform/classes/Finally.h"
 #include "kalvern/platform/stores/IniFile.h"
 
 namespace kalvern::test {
@@ -44,6 +45,8 @@ std::vector<TReply> HostileReplies(const std::string& sample) {
       {500, sample},
       {200, sample, {}, CutInBody},
       {200, sample, {}, CutBeforeAnswer},
+      {200, sample.substr(0, sample.size() / 2), {}, CutWithoutLength},
+      {200, sample, {}, Endless},
   };
   for (std::size_t tenth = 1; tenth < 10; ++tenth)
     replies.push_back({200, sample.substr(0, sample.size() * tenth / 10)});
@@ -115,6 +118,8 @@ void LoopbackTest::SweepHostileAnswers(const std::string& sample, const std::fun
   for (const auto& reply : HostileReplies(sample)) {
     SCOPED_TRACE(std::to_string(reply.Status) + ' ' + reply.Body.substr(0, 2000));
     std::atomic<int> requests = 0;
+    const auto limit = std::exchange(HttpAnswerLimit, reply.End == Endless ? 1 << 20 : HttpAnswerLimit);
+    const TFinally restore([&] { HttpAnswerLimit = limit; });
     Service.Reset();
     Service.Otherwise([&](const TRequest&) { return ++requests < 200 ? reply : TReply{.End = CutBeforeAnswer}; });
     ExpectNoSecret(Thrown(operation), "an exception");

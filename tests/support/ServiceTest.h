@@ -63,9 +63,10 @@ class LoopbackTest : public testing::Test {
   /// The log's lines without their time stamps, with the hosts that were meant.
   TLines LogLines() const;
 
-  /// Runs `operation` against answers that no sound service gives: broken bodies, error statuses, cut connections and
-  /// `sample`, a good answer, with each of its values in turn replaced by ones of other kinds. Each run must come to an
-  /// end, and may throw nothing but an Exception that shows no secret. Every request of a run gets the same answer.
+  /// Runs `operation` against answers that no sound service gives: broken bodies, error statuses, cut connections, an
+  /// endless body and `sample`, a good answer, with each of its values in turn replaced by ones of other kinds. Each
+  /// run must come to an end, and may throw nothing but an Exception that shows no secret. Every request of a run gets
+  /// the same answer.
   void SweepHostileAnswers(const std::string& sample, const std::function<void()>& operation);
 
   /// Has oauthlib check the OAuth 1.0a signature of every request so far, each with the secret of its token: the

@@ -97,13 +97,15 @@ TAnswer TVOVizodBase::Exchange(TExchange exchange) {
   const auto agent = Agent;  // the request holds a view of it, and a handler may change Agent meanwhile
   exchange.Request.Agent = agent;
   for (auto* name : {&exchange.Upload.Name, &exchange.Download.Name}) *name = MaskCredentials(*name);
+  exchange.Request.HoldsAnswer = !exchange.Sink;
   TListener listener(*this, exchange);
   auto result = HttpPerform(exchange.Request, listener);
-  if (result.Error == heClientCertificateNeeded && exchange.RetriesForCertificate) {
+  if (result.Error == heClientCertificateNeeded && exchange.RetriesForCertificate && !result.Sent) {
     result = HttpPerform(exchange.Request, listener);
   }
 
   if (result.Error) {
+    if (Logging && LogLevel == llDetail) Log("HTTPS ERROR:" + std::to_string(result.Error) + ' ' + result.Detail);
     const bool remembers = exchange.Failure == TFailure::LastError || exchange.Failure == TFailure::StreamedStep;
     if (remembers && result.Step == TStep::Send) FLastError = result.Error;
     if (exchange.Failure != TFailure::LastError) Throw(exchange, result);

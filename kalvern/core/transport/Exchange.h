@@ -45,7 +45,7 @@ struct TExchange {
   /// Takes the answer's body in place of TAnswer::Body.
   std::function<void(std::string_view)> Sink;
   TProgress Upload, Download;
-  /// Tries once more when the host asked for a client certificate, by which time nothing was sent.
+  /// Tries once more when the host asked for a client certificate before any byte of the request was sent.
   bool RetriesForCertificate = false;
 };
 

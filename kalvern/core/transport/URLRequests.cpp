@@ -17,6 +17,11 @@ constexpr auto Successes = [] {
   return statuses;
 }();
 
+/// What the log keeps of a download: its content is the user's data, and may be larger than the memory.
+std::string Downloaded(const std::string& url, int status, std::int64_t size) {
+  return std::string(ResultTag) + std::to_string(status) + ' ' + std::to_string(size) + " bytes from " + url;
+}
+
 TExchange Describe(const std::string& url, const TCoreCloudHeaders& headers, int block, std::int64_t size = 0,
                    std::function<void(std::string_view)> sink = {}) {
   TExchange exchange;
@@ -36,8 +41,12 @@ std::string TVOVizodBase::HttpsGet(const std::string& Url, const TCoreCloudHeade
 }
 
 std::int64_t TVOVizodBase::HttpsGet(const std::string& Url, TStream& Stream, const TCoreCloudHeaders& Headers) {
-  Exchange(Describe(Url, Headers, TextBlock, 0, [&](auto bytes) { Stream.Write(bytes); }));
-  Log(std::string(ResultTag) + std::to_string(Stream.Size()));
+  std::int64_t size = 0;
+  const auto answer = Exchange(Describe(Url, Headers, TextBlock, 0, [&](auto bytes) {
+    Stream.Write(bytes);
+    size += std::ssize(bytes);
+  }));
+  Log(Downloaded(Url, answer.Status, size));
   return Stream.Size();
 }
 
@@ -52,8 +61,12 @@ std::string TVOVizodBase::HttpsGet(const std::string& Url, const TCoreCloudHeade
 }
 
 std::string TVOVizodBase::HttpsGet(const std::string& Url, TMemoryStream& Stream, std::int64_t Size) {
-  Exchange(Describe(Url, {}, FileBlock, Size, [&](auto bytes) { Stream.Write(bytes); }));
-  if (LogLevel == llDetail) Log(ResultTag, Stream);
+  std::int64_t size = 0;
+  const auto answer = Exchange(Describe(Url, {}, FileBlock, Size, [&](auto bytes) {
+    Stream.Write(bytes);
+    size += std::ssize(bytes);
+  }));
+  if (LogLevel == llDetail) Log(Downloaded(Url, answer.Status, size));
   return {};
 }
 
@@ -75,11 +88,17 @@ bool TVOVizodBase::DownloadFile(const TAddress& Address, const TCoreCloudHeaders
 bool TVOVizodBase::ReceiveFile(TExchange exchange, const std::string& FileName) {
   TReplacingFile file(FileName);
   const bool takesErrors = exchange.ReadStatuses.empty();
+  const auto url = exchange.Request.URL;
+  std::int64_t size = 0;
   exchange.AnswerTag = {};
-  exchange.Sink = [&](std::string_view bytes) { file.Append(bytes); };
-  if (!Exchange(std::move(exchange)).Ok() && !takesErrors) return false;
+  exchange.Sink = [&](std::string_view bytes) {
+    file.Append(bytes);
+    size += std::ssize(bytes);
+  };
+  const auto answer = Exchange(std::move(exchange));
+  if (!answer.Ok() && !takesErrors) return false;
   file.Commit();
-  if (Logging && IsReadableFile(FileName)) Log(std::string(ResultTag) + TFileStream(FileName).ReadAll());
+  Log(Downloaded(url, answer.Status, size));
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <liburing.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 
 #include "kalvern/platform/classes/Strings.h"
 #include "kalvern/platform/system/Crypto.h"
@@ -211,6 +213,45 @@ struct TReplacingFile::TPlan {
   bool Unnamed = false;
 };
 
+/// Writes one block at a time while its caller goes on: the kernel writes it, and no thread of ours is started. Where
+/// the kernel refuses io_uring, or a write through it, the caller writes the block itself.
+class TReplacingFile::TWriter {
+ public:
+  TWriter() : FReady(io_uring_queue_init(1, &FRing, 0) == 0) {}
+  TWriter(const TWriter&) = delete;
+  TWriter& operator=(const TWriter&) = delete;
+  ~TWriter() {
+    if (FReady) io_uring_queue_exit(&FRing);
+  }
+
+  /// False when nothing was started, and the block is the caller's to write.
+  bool Start(int handle, std::string_view block, std::int64_t offset) {
+    if (!FReady) return false;
+    io_uring_sqe* entry = io_uring_get_sqe(&FRing);
+    io_uring_prep_write(entry, handle, block.data(), static_cast<unsigned>(block.size()), offset);
+    // A write into the page cache would otherwise be done at once, on the way in, and hold the caller as long.
+    entry->flags |= IOSQE_ASYNC;
+    FReady = io_uring_submit(&FRing) == 1;
+    return FReady;
+  }
+
+  /// The bytes that the started write wrote, or a negative number where it failed.
+  std::int64_t Finish() {
+    io_uring_cqe* done = nullptr;
+    int error = 0;
+    while ((error = io_uring_wait_cqe(&FRing, &done)) == -EINTR) {
+    }
+    if (error < 0) return error;
+    const std::int64_t written = done->res;
+    io_uring_cqe_seen(&FRing, done);
+    return written;
+  }
+
+ private:
+  io_uring FRing{};
+  bool FReady;
+};
+
 TReplacingFile::TReplacingFile(const std::string& Target, TKind Kind) : TReplacingFile(TPlan(Target, Kind), Kind) {}
 
 TReplacingFile::TReplacingFile(const TPlan& plan, TKind kind)
@@ -219,17 +260,31 @@ TReplacingFile::TReplacingFile(const TPlan& plan, TKind kind)
 }
 
 TReplacingFile::~TReplacingFile() {
+  if (FInFlight) FWriter->Finish();  // the kernel must be done with the block before it goes
   if (FFileName != FTarget && !FUnnamed) DeleteFile(FFileName);
 }
 
 void TReplacingFile::Append(std::string_view Bytes) {
   FPending += Bytes;
   if (FPending.size() < WriteBlock) return;
-  Write(FPending);
+  Settle();
+  std::swap(FPending, FWriting);
   FPending.clear();
+  if (!FWriter) FWriter = std::make_unique<TWriter>();
+  FInFlight = FWriter->Start(FHandle, FWriting, Position);
+  if (!FInFlight) Write(FWriting);
+}
+
+void TReplacingFile::Settle() {
+  if (!std::exchange(FInFlight, false)) return;
+  // What the kernel could not write is written here, so that a failure gives the system's reason as any write does.
+  const auto written = std::max<std::int64_t>(FWriter->Finish(), 0);
+  Position += written;
+  Write(std::string_view(FWriting).substr(static_cast<std::size_t>(written)));
 }
 
 void TReplacingFile::Commit() {
+  Settle();
   Write(FPending);
   FPending.clear();
   if (FFileName == FTarget) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,9 @@ class TFileStream : public TStream {
 /// A file that appears whole or not at all: it is written beside its target and takes the target's place on Commit.
 /// Destroyed before that, it leaves nothing behind and the target as it was. Where the file system allows it, it has
 /// no name until Commit, so that not even a process that is killed leaves a partial file.
+///
+/// Appended bytes are written in large blocks, each while the caller goes on to gather the next; a file that never
+/// fills a block is written at Commit alone. A failed write throws from the Append or Commit that follows it.
 class TReplacingFile : private TFileStream {
  public:
   /// A private file is for its owner's eyes only and is on the disk before it takes the target's place. Any other
@@ -79,12 +83,17 @@ class TReplacingFile : private TFileStream {
 
  private:
   struct TPlan;
+  class TWriter;
   TReplacingFile(const TPlan& plan, TKind kind);
+  /// Waits for the block that is being written, and throws what kept it from the file.
+  void Settle();
 
-  std::string FTarget, FPending;
+  std::string FTarget, FPending, FWriting;
   TKind FKind;
   /// The file has no name yet: it goes with its handle.
   bool FUnnamed;
+  std::unique_ptr<TWriter> FWriter;
+  bool FInFlight = false;
 };
 
 /// Deletes the partial files that writers of `Target` which were killed left behind beside it. Only for the holder of

@@ -1,6 +1,7 @@
 #include "kalvern/platform/system/Http.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,17 +18,23 @@
 namespace kalvern {
 
 THttpTimeouts HttpTimeouts;
+std::int64_t HttpAnswerLimit = 64LL * 1024 * 1024;
 
 namespace {
 
 using TStep = THttpResult::TStep;
 
 constexpr long BufferSize = 256L * 1024;
+// A block of a body that is read while it is still in the processor's cache when it is encrypted: a 256 KiB read
+// leaves the cache before its end is sent.
+constexpr long UploadBlock = 64L * 1024;
 constexpr int MostRedirects = 10;
 
+/// libcurl has no code of its own for the alert by which a server asks for a client certificate.
+bool AsksForCertificate(std::string_view detail) { return Contains(detail, "certificate required"); }
+
 THttpError ErrorOf(CURLcode code, std::string_view detail) {
-  // libcurl has no code of its own for the alert by which a server asks for a client certificate.
-  if (code != CURLE_OK && Contains(detail, "certificate required")) return heClientCertificateNeeded;
+  if (code != CURLE_OK && AsksForCertificate(detail)) return heClientCertificateNeeded;
   switch (code) {
     case CURLE_OK:
       return heNone;
@@ -102,11 +109,6 @@ class TClient {
 
   /// Before each request.
   void Prepare() {
-    curl_easy_setopt(FHandle, CURLOPT_OPENSOCKETDATA, this);
-    curl_easy_setopt(FHandle, CURLOPT_OPENSOCKETFUNCTION, Open);
-    curl_easy_setopt(FHandle, CURLOPT_CLOSESOCKETDATA, this);
-    curl_easy_setopt(FHandle, CURLOPT_CLOSESOCKETFUNCTION, Close);
-
     // A host that closes an idle connection says so first, and libcurl 7 takes those bytes for a sign of life. It would
     // send the request into the void, which a POST does not survive. Without them it sees the end and connects anew.
     if (poll(FSockets.data(), FSockets.size(), 0) <= 0) return;
@@ -117,7 +119,7 @@ class TClient {
     }
   }
 
- private:
+  /// The libcurl callbacks that keep track of the sockets, with this client as their data.
   static curl_socket_t Open(TClient* self, curlsocktype /*purpose*/, curl_sockaddr* address) noexcept {
     const int handle = socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
     if (handle >= 0) self->FSockets.push_back({handle, POLLIN, 0});
@@ -129,6 +131,7 @@ class TClient {
     return close(handle);
   }
 
+ private:
   std::vector<pollfd> FSockets;
   pid_t FProcess = getpid();
   CURL* FHandle = CurlReady ? curl_easy_init() : nullptr;
@@ -154,6 +157,7 @@ class TLoan {
   }
 
   CURL* Handle() const { return FClient->Handle(); }
+  TClient* Client() const { return FClient.get(); }
 
  private:
   using TClients = std::vector<std::unique_ptr<TClient>>;
@@ -182,13 +186,23 @@ class TTransfer {
     SetHeaders();
     SetBody();
     SetAnswer();
+    if (FRefused != CURLE_OK) return Failed(ErrorOf(FRefused, ""), curl_easy_strerror(FRefused));
+    auto* outer = std::exchange(Running, this);
     const CURLcode code = curl_easy_perform(FLoan.Handle());
+    Running = outer;
     if (FThrown) std::rethrow_exception(FThrown);
-    FResult.Error = FRepeatRefused ? heConnectionAborted : ErrorOf(code, FDetail);
-    if (!FResult.Error && !FHeadersWhole) {
-      FResult.Error = heConnectionAborted;  // libcurl takes an answer cut inside its headers for a whole one
+    if (FRepeatRefused) {
+      auto first = std::move(FResult.Detail);
+      const auto error = AsksForCertificate(first) ? heClientCertificateNeeded : heConnectionAborted;
+      return Failed(error, first.empty() ? "The connection died, and the request may not be repeated" : first);
     }
-    if (!FResult.Error) TellSent();
+    if (FTooLarge) return Failed(heAnswerTooLarge, "The answer is larger than the limit");
+    if (code != CURLE_OK) return Failed(ErrorOf(code, FDetail), *FDetail ? FDetail : curl_easy_strerror(code));
+    // libcurl takes an answer cut inside its headers for a whole one
+    if (!FHeadersWhole) return Failed(heConnectionAborted, "The answer ended inside its headers");
+    if (Cut())
+      return Failed(heConnectionAborted, "The answer had no length, and its connection ended without close_notify");
+    TellSent();
     return std::move(FResult);
   }
 
@@ -201,13 +215,26 @@ class TTransfer {
   }
 
  private:
-  void Set(CURLoption option, auto value) { curl_easy_setopt(FLoan.Handle(), option, value); }
+  /// The transfer that runs on this thread now, for the callbacks that libcurl gives no data of their own.
+  static thread_local TTransfer* Running;
+
+  /// Options that libcurl refuses fail the request: a request without one of them is not the one that was asked for.
+  void Set(CURLoption option, auto value) {
+    const CURLcode code = curl_easy_setopt(FLoan.Handle(), option, value);
+    if (FRefused == CURLE_OK) FRefused = code;
+  }
 
   template <class T>
   T Info(CURLINFO what) const {
     T value{};
     curl_easy_getinfo(FLoan.Handle(), what, &value);
     return value;
+  }
+
+  THttpResult Failed(THttpError error, std::string detail) {
+    FResult.Error = error;
+    FResult.Detail = std::move(detail);
+    return std::move(FResult);
   }
 
   /// The libcurl callback for a member that handles bytes. No exception may cross libcurl, so it is kept for later.
@@ -234,22 +261,43 @@ class TTransfer {
     Set(CURLOPT_LOW_SPEED_TIME, long{HttpTimeouts.Stall});
     Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     Set(CURLOPT_ERRORBUFFER, &FDetail[0]);
+    Set(CURLOPT_OPENSOCKETDATA, FLoan.Client());
+    Set(CURLOPT_OPENSOCKETFUNCTION, TClient::Open);
+    Set(CURLOPT_CLOSESOCKETDATA, FLoan.Client());
+    Set(CURLOPT_CLOSESOCKETFUNCTION, TClient::Close);
     if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file) Set(CURLOPT_CAINFO, file);
     if (const char* folder = std::getenv("SSL_CERT_DIR"); folder && *folder) Set(CURLOPT_CAPATH, folder);
 
-    // libcurl repeats a request whose kept connection died before the answer: a second payment, a second post.
-    if (FRequest.Verb == "GET" || FRequest.Verb == "PUT" || FRequest.Verb == "DELETE") return;
+    // libcurl 7 accepts a TLS connection that ends without close_notify as the end of an answer that has no length.
+    // OpenSSL tells of each alert that it reads, so the answer is taken only when the host said that it is whole.
+    Set(
+        CURLOPT_SSL_CTX_FUNCTION, +[](CURL*, void* context, void*) {
+          SSL_CTX_set_info_callback(static_cast<SSL_CTX*>(context), [](const SSL*, int where, int alert) {
+            if ((where & SSL_CB_READ_ALERT) == SSL_CB_READ_ALERT && (alert & 0xFF) == SSL_AD_CLOSE_NOTIFY && Running)
+              Running->FClosedByHost = true;
+          });
+          return CURLE_OK;
+        });
+
+    // libcurl repeats a request whose kept connection died before the answer: a second payment, a second post. Each
+    // attempt is announced here, once the connection is there and before the request goes to it.
     Set(CURLOPT_PREREQDATA, this);
     Set(
         CURLOPT_PREREQFUNCTION, +[](TTransfer* self, char*, char*, int, int) {
-          self->FRepeatRefused = std::exchange(self->FAttempted, true);
+          // A connection can also die after the host took the request: only a reading one is safe to repeat.
+          const bool reads = self->FRequest.Verb == "GET" || self->FRequest.Verb == "HEAD";
+          self->FRepeatRefused = std::exchange(self->FResult.Sent, true) && !reads;
+          if (self->FRepeatRefused) self->FResult.Detail = self->FDetail;  // why the first attempt ended
           return self->FRepeatRefused ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
         });
   }
 
   void SetHeaders() {
     const auto add = [&](const std::string& line) {
-      FHeaders.reset(curl_slist_append(FHeaders.release(), line.c_str()));
+      // The list's head is new after the first line only; a line that fails leaves the list as it was.
+      auto* list = curl_slist_append(FHeaders.get(), line.c_str());
+      if (!list) FRefused = CURLE_OUT_OF_MEMORY;
+      if (list && list != FHeaders.get()) FHeaders.reset(list);
     };
     for (const auto& [name, value] : FRequest.Headers) {
       if (!SameText(name, "Content-Length")) add(Trim(value).empty() ? name + ';' : name + ": " + value);
@@ -273,7 +321,7 @@ class TTransfer {
     } else if (FRequest.BodyStream && FSize > 0) {
       Set(CURLOPT_UPLOAD, 1L);
       Set(CURLOPT_INFILESIZE_LARGE, curl_off_t{FSize});
-      Set(CURLOPT_UPLOAD_BUFFERSIZE, BufferSize);
+      Set(CURLOPT_UPLOAD_BUFFERSIZE, UploadBlock);
       Set(CURLOPT_READDATA, this);
       Set(CURLOPT_READFUNCTION, Callback<&TTransfer::ReadBody, CURL_READFUNC_ABORT>);
       Set(CURLOPT_SEEKDATA, this);
@@ -309,29 +357,58 @@ class TTransfer {
     if (FHandedOver > 0) FListener.Sent(FHandedOver);
   }
 
+  bool Bodiless() const { return FRequest.Verb == "HEAD" || FResult.Status == 204 || FResult.Status == 304; }
+
+  /// Whether the body that libcurl took as whole may have been cut: over HTTPS, only close_notify ends one that has
+  /// neither a length nor chunks.
+  bool Cut() const {
+    const bool delimited = FChunked || Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T) >= 0;
+    return SameText(TURLParts(FRequest.URL).Scheme, "https") && !Bodiless() && !delimited && !FRedirected &&
+           !FClosedByHost;
+  }
+
   std::size_t TakeHeader(std::span<char> bytes) {
     if (FHeadersWhole) return bytes.size();  // a trailer, behind a chunked body
     const std::string_view line(bytes.data(), bytes.size());
-    if (line.starts_with("HTTP/")) FResult.RawHeaders.clear();  // of an interim answer
+    if (line.starts_with("HTTP/")) {  // of an interim answer, or the final one
+      FResult.RawHeaders.clear();
+      FChunked = FClosedByHost = false;
+    }
     FResult.RawHeaders += line;
+    if (std::ssize(FResult.RawHeaders) > HttpAnswerLimit) return Refuse();
     FResult.Status = static_cast<int>(Info<long>(CURLINFO_RESPONSE_CODE));
     FHeadersWhole = FResult.Status >= 200 && (line == "\r\n" || line == "\n");
+    if (SameText(line.substr(0, 18), "Transfer-Encoding:") && Contains(LowerCase(line), "chunked")) FChunked = true;
     const bool moved =
         (FResult.Status >= 301 && FResult.Status <= 303) || FResult.Status == 307 || FResult.Status == 308;
     if (moved && FRequest.Verb == "GET" && SameText(line.substr(0, 9), "Location:")) FRedirected = true;
+    // Refused before its body comes when its length says that it would not fit.
+    if (FHeadersWhole && FRequest.HoldsAnswer && !Bodiless() &&
+        Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T) > HttpAnswerLimit)
+      return Refuse();
     return bytes.size();
   }
 
   std::size_t TakeBody(std::span<char> bytes) {
+    FReceived += std::ssize(bytes);
+    if (FRequest.HoldsAnswer && FReceived > HttpAnswerLimit) return Refuse();
     const auto length = std::max<std::int64_t>(Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T), 0);
     if (!FRedirected) FListener.Received(FResult.Status, length, {bytes.data(), bytes.size()});
     return bytes.size();
   }
 
+  /// Ends the transfer because the answer is too large.
+  std::size_t Refuse() {
+    FTooLarge = true;
+    return 0;
+  }
+
   const THttpRequest& FRequest;
   THttpListener& FListener;
-  std::int64_t FStart, FSize = 0, FHandedOver = 0;
-  bool FAttempted = false, FRepeatRefused = false, FHeadersWhole = false, FRedirected = false;
+  std::int64_t FStart, FSize = 0, FHandedOver = 0, FReceived = 0;
+  bool FRepeatRefused = false, FHeadersWhole = false, FRedirected = false, FChunked = false, FClosedByHost = false,
+       FTooLarge = false;
+  CURLcode FRefused = CURLE_OK;
   THttpResult FResult;
   std::exception_ptr FThrown;
   char FDetail[CURL_ERROR_SIZE] = "";
@@ -339,10 +416,13 @@ class TTransfer {
   TLoan FLoan;  // last, so that the handle forgets the members above before they go
 };
 
+thread_local TTransfer* TTransfer::Running = nullptr;
+
 }  // namespace
 
 std::string HttpErrorText(int error) {
   static constexpr std::pair<int, const char*> Texts[] = {
+      {heAnswerTooLarge, "The answer is larger than the limit for answers"},
       {heTimeout, "The request timed out"},
       {heInternal, "The HTTP client failed"},
       {heInvalidURL, "The address is not valid"},

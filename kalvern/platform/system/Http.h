@@ -22,6 +22,8 @@ using TCoreCloudHeaders = std::vector<TCoreCloudHeader>;
 /// The numbers by which a failed transfer is reported.
 enum THttpError : int {
   heNone = 0,
+  /// The answer is larger than HttpAnswerLimit allows.
+  heAnswerTooLarge = 8,
   heTimeout = 12002,
   heInternal = 12004,
   heInvalidURL = 12005,
@@ -65,6 +67,11 @@ struct THttpTimeouts {
 };
 extern THttpTimeouts HttpTimeouts;
 
+/// Process-wide: the most bytes that the body of an answer held in memory may have (64 MiB by default), so that an
+/// endless or oversized answer fails its request instead of taking the process's memory. Answers that go to a file or
+/// a stream have no bound.
+extern std::int64_t HttpAnswerLimit;
+
 /// An HTTP/1.1 request. Host, User-Agent and Content-Length are the only headers that are added, and Authorization for
 /// Basic authentication.
 struct THttpRequest {
@@ -77,6 +84,8 @@ struct THttpRequest {
   std::string_view Agent;
   /// For Basic authentication, when a name is given.
   std::string_view UserName, Password;
+  /// The caller holds the answer's body in memory, so HttpAnswerLimit bounds it.
+  bool HoldsAnswer = false;
 };
 
 /// Hears of a transfer while it runs. It may start other requests; what it throws ends the transfer and reaches the
@@ -102,13 +111,19 @@ struct THttpResult {
   int Status = 0;
   /// The status line and the header lines, each ended by CR LF, and the empty line.
   std::string RawHeaders;
+  /// False only when no byte of the request can have reached a connection: then sending it again repeats nothing.
+  bool Sent = false;
+  /// For a failure, the HTTP client's own words, unmasked: they may quote the address.
+  std::string Detail;
 };
 
 /// Performs the request on the calling thread, over a connection that the thread kept when it has one.
 ///
-/// Only http and https addresses are opened, and certificates are always checked. Only GET, PUT and DELETE are sent
-/// again when a kept connection dies. GET follows up to 10 redirects, never from HTTPS to HTTP, and takes no
-/// credentials to another host.
+/// Only http and https addresses are opened, and certificates are always checked. Only GET and HEAD are sent again
+/// when a kept connection dies: any other request reaches the host at most once. GET follows up to 10 redirects, never
+/// from HTTPS to HTTP, and takes no credentials to another host. An answer over HTTPS that has neither a length nor
+/// chunks is whole only when the host ended the connection with TLS's close_notify; otherwise it was cut and the
+/// request fails with heConnectionAborted.
 THttpResult HttpPerform(THttpRequest request, THttpListener& listener);
 
 }  // namespace kalvern

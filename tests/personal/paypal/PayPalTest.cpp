@@ -174,6 +174,26 @@ TEST_F(PayPalTest, NeverRepeatsAChargeWhoseOutcomeIsUnknown) {
   EXPECT_EQ(Component.LogLevel, llDetail);
 }
 
+TEST_F(PayPalTest, SendsEachCallOnceToAHostThatAsksForACertificateAfterReadingIt) {
+  const std::string asked = "HttpSendRequest Error 12044 Description The host asks for a client certificate";
+  for (const bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "over a kept connection" : "over a new connection");
+    if (kept) Service.Expect(Sandbox).Body("METHOD=doDirectPayment<*>").Reply("ACK=Failure");
+    if (kept) Component.PayDirect();
+    Service.Expect(Sandbox).Body("METHOD=doDirectPayment<*>").End(CertificateRequired);
+    EXPECT_EQ(Thrown([&] { Component.PayDirect(); }), asked);
+    if (kept) BeginCheckout();
+    Service.Expect(Sandbox).Body("METHOD=SetExpressCheckout<*>").End(CertificateRequired);
+    EXPECT_EQ(Thrown([&] { Component.PayOnline(Web); }), asked);
+    BeginCheckout();
+    ExpectCharge().End(CertificateRequired);
+    EXPECT_EQ(Thrown([&] { Return(Approval); }), asked);
+    Return(Approval);
+    EXPECT_EQ(Outcome(), std::tuple(resNone, ""));
+  }
+  EXPECT_THAT(Events, IsEmpty());
+}
+
 TEST_F(PayPalTest, AHandlerMayBeginTheNextCheckoutOrDestroyTheClient) {
   BeginCheckout();
   Component.OnPayPalPaymentOK = [&](TObject*) { BeginCheckout(); };

@@ -105,6 +105,17 @@ TEST_F(TwitterTest, ReportsEachWayInWhichALoginFails) {
   EXPECT_THAT(Events, ElementsAre("token", "connected", "login failed"));
 }
 
+TEST_F(TwitterTest, TakesNoCutTokenAnswerForALogin) {
+  BeginLogin();
+  // What came before the connection was cut: the secret is shortened.
+  Service.Expect("GET " + OAuth + "access_token?<*>")
+      .Reply("user_id=1&screen_name=ann&oauth_token=acc3ss&oauth_token_secret=acc3")
+      .End(CutWithoutLength);
+  Thrown([&] { Callback({"oauth_token=REQ", "oauth_verifier=c0de"}, "clientid"); });
+  EXPECT_THAT(Events, testing::Not(testing::Contains(testing::AnyOf("token", "connected", "login ok"))));
+  EXPECT_THAT(Component.FToken_Access + Component.FToken_Access_Secret + Stored("ACCESS_TOKEN_SECRET"), IsEmpty());
+}
+
 TEST_F(TwitterTest, ALoginForgetsThePreviousUsersLists) {
   Get("friends/ids.json?<*>").Reply(R"({"ids":[1],"next_cursor_str":"0"})");
   Component.GetFriends();
