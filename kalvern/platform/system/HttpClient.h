@@ -11,7 +11,8 @@
 // over libcurl.
 namespace kalvern {
 
-/// An HTTP/1.1 request. Host, User-Agent and Content-Length are the only headers that are added.
+/// An HTTP/1.1 request. Host, User-Agent and Content-Length are the only headers that are added, and Authorization for
+/// Basic authentication.
 struct THttpRequest {
   std::string Verb = "GET";
   std::string URL;
