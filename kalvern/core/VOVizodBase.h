@@ -117,20 +117,30 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   /// The same with the stream's whole content behind `s`; leaves the stream at its end.
   void Log(std::string_view s, TStream& Stream) const;
 
-  // ---- The requests that the services make. Each gives the status with the body, and fails as the form it names.
+  // ---- The requests that the services make. Each gives the status, the answer's header lines and its body.
 
-  /// As the text form of HttpsGet.
+  /// A GET that gives the body whatever the status, with OnDownloadProgress for each 1023 bytes. A transfer that
+  /// fails or breaks off throws "Cannot open URL" and the masked address ("Unable to initialize Wininet" when no client
+  /// can be made).
   TAnswer SendGet(const TAddress& Address, const TCoreCloudHeaders& Headers = {});
-  /// As the GET of GetJSONObject.
-  TAnswer Fetch(const TAddress& Address);
-  /// As HttpsPost, HttpsUpdate and HttpsDelete.
+  /// The same without headers, with OnDownloadProgress for each 1025 bytes, the block of the file downloads.
+  TAnswer SendGetInFileBlocks(const TAddress& Address);
+  /// A POST, never sent twice, that gives the body only for the statuses 200, 201, 400, 401, 402 and 403 (empty for
+  /// the others). A transfer that fails or breaks off throws a message that names the failed step, the error number
+  /// and its text.
   TAnswer SendPost(const TAddress& Address, const TCoreCloudHeaders& Headers = {}, const TBody& Body = {});
+  /// A PUT, and a DELETE, that give the body whatever the status, and fail as SendPost does.
   TAnswer SendPut(const TAddress& Address, const TCoreCloudHeaders& Headers, const TBody& Body);
   TAnswer SendDelete(const TAddress& Address, const TCoreCloudHeaders& Headers = {}, const TBody& Body = {});
-  /// As the file form of HttpsPut; a file that cannot be read sends nothing.
+  /// Sends the file with the verb and the framing of `HttpCommand`, `Parts` before its content, with
+  /// OnUploadProgress for each 4096 bytes, and gives the body whatever the status. Throws nothing: a file that cannot
+  /// be read sends nothing, and a transfer that fails, or parts that hold the delimiter, give status 0 and set
+  /// LastError.
   TAnswer SendFile(const TAddress& Address, const TCoreCloudHeaders& Headers, const std::string& FileName,
                    THTTPCommand HttpCommand, const TMultipart& Parts = {});
-  /// As the file form of HttpsGet, but only a 2xx answer gives true and touches `TargetFile`.
+  /// A GET into `TargetFile`, with OnDownloadProgress for each 1025 bytes of `Size`, or of the size that the answer
+  /// announces when it is 0. Only a 2xx answer gives true and replaces the file, and only when it arrived whole. A
+  /// transfer that fails or breaks off throws "Cannot open URL" and the masked address.
   bool DownloadFile(const TAddress& Address, const TCoreCloudHeaders& Headers, const std::string& TargetFile,
                     std::int64_t Size = 0);
 
@@ -315,7 +325,10 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
 
   TAnswer Exchange(TExchange exchange);
   int Exchange(TExchange exchange, std::string& Response);
-  std::string HostAddress(std::string_view ServerName, std::string_view Resource, bool plain = false);
+  /// The address on the host of the host requests: the scheme of FHTTPS, and FPort, which becomes 443 when it is 0.
+  std::string HostAddress(std::string_view ServerName, std::string_view Resource);
+  /// The same over plain HTTP on port 80; FPort stays as it is.
+  static std::string PlainHostAddress(std::string_view ServerName, std::string_view Resource);
   std::string BeginUpload(const std::string& url);
   TAnswer SendStream(const std::string& url, const std::string& name, TStream& content,
                      const TCoreCloudHeaders& headers, std::string_view partData, THTTPCommand command);

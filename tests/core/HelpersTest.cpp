@@ -153,6 +153,8 @@ TEST(WireText, EscapesEachValueForItsPlace) {
       {TForm("a={}&b={}", Tricky, "John Doe").Text(), "a=" + TrickyInForm + "&b=John Doe"},
       {TJSONText(R"({"a":"{}","b":{}})", Tricky, TJSONText(R"(["{}"])", "{}")).Text(),
        R"({"a":")" + TrickyInJSON + R"(","b":["{}"]})"},
+      {TJSONText(R"({"a":{{},"b":"{}","c":"{{{}"})", "{}", "x").Text(), R"({"a":{},"b":"{}","c":"{x"})"},
+      {TAddress("/{{?q={}", "{").Text(), "/{?q=%7B"},
       {TXMLText("<a b='{}' c=\"{}\">{}{}</a>", "'\"\n", "'\"", "<'&\r\n\x01%", Encoded("5%")).Text(),
        "<a b='&#39;\"&#10;' c=\"'&#34;\">&lt;'&amp;&#13;\n%5&#37;</a>"},
       {TXMLText("<![CDATA[{}]]>", "<b>]]>").Text(), "<![CDATA[<b>]]]]><![CDATA[>]]>"},

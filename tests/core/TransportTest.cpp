@@ -504,7 +504,7 @@ TEST_F(Transport, FollowsRedirectsWithCare) {
   Service.Expect("GET https://b.example/other").Headers({"A: 1"}).Reply("there");
   EXPECT_EQ(Component.HttpsGet(URL, headers), "there");
 
-  for (const auto& target : {Service.Local("http://a.example/r"), std::string("file:///etc/passwd")}) {
+  for (const auto& target : {Service.Local("http://a.example/r"), std::string("file:///etc/passwd"), std::string()}) {
     Service.Expect("GET" + Line).Redirect(target);
     EXPECT_THROW(Component.HttpsGet(URL), Exception);
   }

@@ -4,6 +4,7 @@
 
 namespace kalvern {
 
+/// The caller's values come first, so that they win over the component's own.
 template <TSyntax Syntax>
 TWireText<Syntax> TVOVizodBase::FillStep(std::string_view pattern, TStringList values) const {
   values.AddStrings(
@@ -11,14 +12,16 @@ TWireText<Syntax> TVOVizodBase::FillStep(std::string_view pattern, TStringList v
   TWireText<Syntax> text;
   for (auto open = pattern.find('{'); open != std::string_view::npos; open = pattern.find('{')) {
     const auto close = pattern.find('}', open);
-    const bool encoded = pattern[open + 1] == '%';
-    const auto name = pattern.substr(0, close).substr(open + (encoded ? 2 : 1));
+    auto name = pattern.substr(open + 1, close - open - 1);
+    const bool encoded = name.starts_with('%');
+    if (encoded) name.remove_prefix(1);
     const auto value = values.Value(name);
-    const bool ours = name == "scope" || name == "locale";
-    text.Add("{}{}", Trusted(pattern.substr(0, open)),
-             ours      ? Trusted(value)
-             : encoded ? Encoded(value)
-                       : TWireValue(value));
+    text.Add("{}", Trusted(pattern.substr(0, open)));
+    if (name == "scope" || name == "locale") {
+      text.Add("{}", Trusted(value));  // the component made them for this place
+    } else {
+      text.Add("{}", encoded ? Encoded(value) : TWireValue(value));
+    }
     pattern.remove_prefix(close + 1);
   }
   return text.Add("{}", Trusted(pattern));

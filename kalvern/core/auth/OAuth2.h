@@ -10,7 +10,9 @@ namespace kalvern {
 /// One address of a login, with its form body if it has one.
 ///
 /// The texts name their values in braces: {key}, {secret}, {callback}, {state}, {code}, {refresh}, {scope} and
-/// {locale}. Each is escaped for its place; {%key} asks for URLEncode.
+/// {locale}, and any other that the caller gives. Each is escaped for its place, and {%key} asks for URLEncode, but
+/// for {scope} and {locale}: the component makes them (the scopes encoded and joined, the locale a whole query field
+/// such as "&hl=de"), and they stand as they are.
 struct TOAuth2Step {
   const std::string* Host = nullptr;
   std::string_view Resource;

@@ -38,7 +38,8 @@ class TGoogleAccount : public TBase {
   /// The seconds for which the access token stays valid; 0 when Google does not say.
   int AccessTokenLifeTime() {
     return this->GetJSONInt(
-        this->Fetch(GoogleAPI("/oauth2/v1/tokeninfo?access_token={}", this->FToken_Access)).Result(), "expires_in");
+        this->SendGetInFileBlocks(GoogleAPI("/oauth2/v1/tokeninfo?access_token={}", this->FToken_Access)).Result(),
+        "expires_in");
   }
 
   /// Leaves `Profile` as it is when Google refuses.

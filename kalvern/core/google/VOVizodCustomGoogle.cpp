@@ -8,7 +8,7 @@ TVOVizodCustomGoogle::TVOVizodCustomGoogle(TComponent* AOwner) : TGoogleAccount(
 }
 
 bool TVOVizodCustomGoogle::TestTokens() {
-  return !Fetch(GoogleAPI("/calendar/v3/users/me/settings?access_token={}", FToken_Access))
+  return !SendGetInFileBlocks(GoogleAPI("/calendar/v3/users/me/settings?access_token={}", FToken_Access))
               .Result()["kind"]
               .Text()
               .empty();

@@ -1,27 +1,16 @@
 #pragma once
 
+#include "kalvern/core/auth/Logins.h"
 #include "kalvern/core/google/VOVizodCustomGoogle.h"
 
 namespace kalvern {
 
 /// A Google service with its login, which also reads Profile. A refusal raises no event.
-class TCloudGoogleIW : public TVOVizodCustomGoogle, public TLoginEvents {
+class TCloudGoogleIW : public TProfileLogin<TVOVizodCustomGoogle> {
  public:
-  using TVOVizodCustomGoogle::TVOVizodCustomGoogle;
+  using TProfileLogin::TProfileLogin;
 
   void DoAuth() override { BeginLogin(); }
-  void LoginResponse(const TStrings& QueryFields) override {
-    if (!FinishLogin(QueryFields)) return;
-    GetUserInfo();
-    ReportLogin(this, !Profile.ID.empty() && !Profile.FullName.empty(), Profile.ID, Profile.FullName);
-  }
-
- protected:
-  /// First forgets the previous user's profile.
-  void DoReceivedAccessToken() override {
-    Profile = {};
-    TVOVizodCustomGoogle::DoReceivedAccessToken();
-  }
 };
 
 }  // namespace kalvern

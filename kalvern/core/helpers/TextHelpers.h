@@ -16,9 +16,10 @@ struct TTextHelpers {
   static std::string URLEncode(std::string_view Url);
   static std::string URLEncodeRFC3986(std::string_view URL) { return URLEncode(URL); }
   static std::string URLEncodeRFC2822(std::string_view URL) { return URLEncode(URL); }
-  /// As URLEncode, but "/" stays.
+  /// Percent-encodes every byte but letters, digits and "-._/".
   static std::string URLEncodeSlash(std::string_view Url);
-  /// As URLEncode, but "~" stays and each UTF-16 code unit is one escape of two to four digits.
+  /// Percent-encodes every character but letters, digits and "-._~", each UTF-16 code unit as one escape of two to
+  /// four digits.
   static std::string URLEncodeTilde(std::string_view Url);
   /// Form encoding, up to the first 0 byte: a blank becomes "+".
   static std::string HTTPEncode(std::string_view AStr);

@@ -21,7 +21,7 @@ class TLiveAccount : public TBase {
 
   /// The token test: whether what lies at `Address` has an identifier and a name.
   bool IsNamedObject(const TAddress& Address) {
-    const auto object = this->Fetch(SignURL(Address)).Result();
+    const auto object = this->SendGetInFileBlocks(SignURL(Address)).Result();
     return !object["id"].Text().empty() && !object["name"].Text().empty();
   }
 

@@ -22,7 +22,7 @@ void TLiveProfile::FromJSON(const TJSONObject& jo) {
 }
 
 void TVOVizodCustomLive::GetUserInfo() {
-  if (const auto user = Fetch(SignURL(LiveAPI("me?"))).StrictResult()) Profile.FromJSON(user);
+  if (const auto user = SendGetInFileBlocks(SignURL(LiveAPI("me?"))).StrictResult()) Profile.FromJSON(user);
 }
 
 std::string TVOVizodCustomLive::GetAuthURL() const {

@@ -24,17 +24,18 @@ class TMediaService : public TBase {
   using TBase::TBase;
 
  protected:
-  /// As Raise, but throws when the handler destroyed the component, so that no further step can touch it.
-  void Tell(const auto& Handler, auto&... Arguments) {
+  /// Raises the event when it has a handler, and throws when the handler destroyed the component, so that no further
+  /// step can touch it.
+  void RaiseMediaEvent(const auto& Handler, auto&... Arguments) {
     const auto alive = this->Lifetime();
     this->Raise(Handler, Arguments...);
     if (alive.expired()) throw Exception("The component was destroyed by one of its handlers");
   }
 
   /// The same for a "before" event; gives its `Allow`.
-  bool Ask(const auto& Handler, auto&... Arguments) {
+  bool HandlerAllows(const auto& Handler, auto&... Arguments) {
     bool allow = true;
-    Tell(Handler, Arguments..., allow);
+    RaiseMediaEvent(Handler, Arguments..., allow);
     return allow;
   }
 };
@@ -51,15 +52,17 @@ class TPhotoService : public TMediaService<TBase> {
   TAfterDownloadEvent<TPhoto> OnAfterDownloadPhoto;
 
  protected:
-  virtual bool DoBeforeAddPhoto(const std::string& AFileName) { return this->Ask(OnBeforeAddPhoto, AFileName); }
+  virtual bool DoBeforeAddPhoto(const std::string& AFileName) {
+    return this->HandlerAllows(OnBeforeAddPhoto, AFileName);
+  }
   virtual void DoAfterAddPhoto(const std::string& AFileName, TPhoto* APhoto) {
-    this->Tell(OnAfterAddPhoto, AFileName, APhoto);
+    this->RaiseMediaEvent(OnAfterAddPhoto, AFileName, APhoto);
   }
   virtual bool DoBeforeDownloadPhoto(TPhoto& APhoto, std::string& AFileName) {
-    return this->Ask(OnBeforeDownloadPhoto, APhoto, AFileName);
+    return this->HandlerAllows(OnBeforeDownloadPhoto, APhoto, AFileName);
   }
   virtual void DoAfterDownloadPhoto(TPhoto& APhoto, const std::string& AFileName) {
-    this->Tell(OnAfterDownloadPhoto, APhoto, AFileName);
+    this->RaiseMediaEvent(OnAfterDownloadPhoto, APhoto, AFileName);
   }
 
   /// Downloads between the two events. False when the handler or the service refuses.

@@ -90,10 +90,11 @@ TAnswer TVOVizodBase::Exchange(TExchange exchange) {
   };
 
   if (!exchange.StartLine.empty()) Log(exchange.StartLine);
+  // GetOAuthHeader ends its value with CR LF, and libcurl ends each line itself.
   for (auto& [name, value] : exchange.Request.Headers) {
-    if (value.ends_with("\r\n")) value.resize(value.size() - 2);  // as GetOAuthHeader's does
+    if (value.ends_with("\r\n")) value.resize(value.size() - 2);
   }
-  const auto agent = Agent;  // a handler may change it
+  const auto agent = Agent;  // the request holds a view of it, and a handler may change Agent meanwhile
   exchange.Request.Agent = agent;
   for (auto* name : {&exchange.Upload.Name, &exchange.Download.Name}) *name = MaskCredentials(*name);
   exchange.Request.HoldsAnswer = !exchange.Sink;
@@ -118,16 +119,28 @@ TAnswer TVOVizodBase::Exchange(TExchange exchange) {
   return {result.Status, std::move(listener.Body), std::move(result.RawHeaders)};
 }
 
-std::string TVOVizodBase::HostAddress(std::string_view ServerName, std::string_view Resource, bool plain) {
-  if (FPort == 0 && !plain) FPort = 443;
-  std::string address = FHTTPS && !plain ? "https://" : "http://";
+namespace {
+
+/// A host that names no port of its own gets `port`.
+std::string AddressOn(std::string_view scheme, std::string_view serverName, int port, std::string_view resource) {
+  auto address = std::string(scheme).append("://");
   // A name that would reach into the path, or name a user, is no host: the request fails at its connect step.
-  if (!ServerName.empty() && ServerName.find_first_of("/?#@\\") == std::string_view::npos) {
-    address += ServerName;
-    if (!Contains(ServerName.substr(ServerName.rfind(']') + 1), ":"))
-      address += ':' + std::to_string(plain ? 80 : FPort);
+  if (!serverName.empty() && serverName.find_first_of("/?#@\\") == std::string_view::npos) {
+    address += serverName;
+    if (!Contains(serverName.substr(serverName.rfind(']') + 1), ":")) address += ':' + std::to_string(port);
   }
-  return address.append(Resource.starts_with('/') ? "" : "/").append(Resource);
+  return address.append(resource.starts_with('/') ? "" : "/").append(resource);
+}
+
+}  // namespace
+
+std::string TVOVizodBase::HostAddress(std::string_view ServerName, std::string_view Resource) {
+  if (FPort == 0) FPort = 443;
+  return AddressOn(FHTTPS ? "https" : "http", ServerName, FPort, Resource);
+}
+
+std::string TVOVizodBase::PlainHostAddress(std::string_view ServerName, std::string_view Resource) {
+  return AddressOn("http", ServerName, 80, Resource);
 }
 
 std::string TVOVizodBase::GenerateHeader(const TCoreCloudHeaders& Headers) {

@@ -14,7 +14,7 @@ struct TExchange {
     OpenURL,
     /// Throws a message that names the step.
     Step,
-    /// As Step; a failed send also sets LastError.
+    /// Throws a message that names the step, the send step as "HttpQueryInfo"; a failed send also sets LastError.
     StreamedStep,
     /// Only sets LastError.
     LastError,

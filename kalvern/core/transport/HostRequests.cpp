@@ -5,8 +5,8 @@
 namespace kalvern {
 namespace {
 
-constexpr int Usual[] = {200, 201, 400, 401, 403};
-constexpr int UsualAndPayment[] = {200, 201, 400, 401, 402, 403};
+constexpr int OkAndRefusals[] = {200, 201, 400, 401, 403};
+constexpr int OkRefusalsAndPayment[] = {200, 201, 400, 401, 402, 403};
 
 struct THostForm {
   std::string_view Verb, StartTag, StatusTag, AnswerTag;
@@ -14,11 +14,11 @@ struct THostForm {
   bool RetriesForCertificate = false;
 };
 
-constexpr THostForm Patch{"PATCH", "HTTPS Patch: ", "HTTPS Patch RES:", "HTTPS Patch RESULT:", Usual};
-constexpr THostForm Post{"POST", "HTTPS POST: ", "HTTPS POST RES:", "HTTPS POST RESULT:", UsualAndPayment, true};
-constexpr THostForm StreamedPost{"POST", "HTTPS POST: ", "HTTPS POST RES:", "HTTPS POST RESULT:", Usual};
-constexpr THostForm AnyVerb{"", "HTTPS DoRequest: ", "HTTPS POST RES:", "HTTPS POST RESULT:", Usual};
-constexpr THostForm Put{"PUT", "", "HTTPS PUT RES:", "HTTPS PUT RESULT:", Usual};
+constexpr THostForm Patch{"PATCH", "HTTPS Patch: ", "HTTPS Patch RES:", "HTTPS Patch RESULT:", OkAndRefusals};
+constexpr THostForm Post{"POST", "HTTPS POST: ", "HTTPS POST RES:", "HTTPS POST RESULT:", OkRefusalsAndPayment, true};
+constexpr THostForm StreamedPost{"POST", "HTTPS POST: ", "HTTPS POST RES:", "HTTPS POST RESULT:", OkAndRefusals};
+constexpr THostForm AnyVerb{"", "HTTPS DoRequest: ", "HTTPS POST RES:", "HTTPS POST RESULT:", OkAndRefusals};
+constexpr THostForm Put{"PUT", "", "HTTPS PUT RES:", "HTTPS PUT RESULT:", OkAndRefusals};
 constexpr THostForm Update{"PUT", "HTTPS POST: ", "HTTPS POST RES:", "HTTPS POST RESULT:"};
 constexpr THostForm Removal{"DELETE", "HTTPS DELETE: ", "HTTPS DELETE RES:", "HTTPS DELETE RESULT:"};
 constexpr THostForm PlainPost{"POST", "HTTP POST: ", "HTTP POST RES:", "HTTPS POST RESULT:"};
@@ -59,13 +59,19 @@ TExchange WithStream(TExchange exchange, const std::string& fileName, TStream& s
 
 std::string_view PostVerb(THTTPCommand command) { return command == hcPatch ? "PATCH" : "POST"; }
 
+/// One header for each line of `raw`: the text before the first colon and all behind it, the blank included. A line
+/// without a colon, such as the status line and the empty one at the end, is a value without a name.
 TCoreCloudHeaders HeaderLines(std::string_view raw) {
+  if (raw.ends_with('\n')) raw.remove_suffix(1);
   TCoreCloudHeaders headers;
-  for (auto line : Pieces(raw.substr(0, raw.size() - 1), '\n')) {
+  for (auto line : Pieces(raw, '\n')) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     const auto colon = line.find(':');
-    AddHeader(headers, std::string(line.substr(0, Contains(line, ":") ? colon : 0)),
-              std::string(line.substr(colon + 1)));
+    if (colon == std::string_view::npos) {
+      AddHeader(headers, "", std::string(line));
+    } else {
+      AddHeader(headers, std::string(line.substr(0, colon)), std::string(line.substr(colon + 1)));
+    }
   }
   return headers;
 }
@@ -157,7 +163,7 @@ int TVOVizodBase::HttpsDelete(std::string_view ServerName, std::string_view Reso
 
 int TVOVizodBase::HttpPost(std::string_view ServerName, std::string_view Resource, const TCoreCloudHeaders& Headers,
                            std::string_view PostData, std::string& Response) {
-  return Exchange(Describe(PlainPost, HostAddress(ServerName, Resource, true), Headers, PostData), Response);
+  return Exchange(Describe(PlainPost, PlainHostAddress(ServerName, Resource), Headers, PostData), Response);
 }
 
 TAnswer TVOVizodBase::SendPost(const TAddress& Address, const TCoreCloudHeaders& Headers, const TBody& Body) {

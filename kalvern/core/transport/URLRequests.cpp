@@ -74,7 +74,9 @@ TAnswer TVOVizodBase::SendGet(const TAddress& Address, const TCoreCloudHeaders& 
   return Exchange(Describe(Address.Text(), Headers, TextBlock));
 }
 
-TAnswer TVOVizodBase::Fetch(const TAddress& Address) { return Exchange(Describe(Address.Text(), {}, FileBlock)); }
+TAnswer TVOVizodBase::SendGetInFileBlocks(const TAddress& Address) {
+  return Exchange(Describe(Address.Text(), {}, FileBlock));
+}
 
 bool TVOVizodBase::DownloadFile(const TAddress& Address, const TCoreCloudHeaders& Headers,
                                 const std::string& TargetFile, std::int64_t Size) {
@@ -101,7 +103,7 @@ bool TVOVizodBase::ReceiveFile(TExchange exchange, const std::string& FileName) 
 }
 
 std::unique_ptr<TJSONObject> TVOVizodBase::GetJSONObject(const std::string& URL) {
-  auto value = TJSONValue::Parse(FixupJSON(Fetch(WholeAddress(URL)).Body));
+  auto value = TJSONValue::Parse(FixupJSON(SendGetInFileBlocks(WholeAddress(URL)).Body));
   return value.AsObject() ? std::make_unique<TJSONObject>(std::move(value)) : nullptr;
 }
 

@@ -14,7 +14,8 @@
 //   TJSONText(R"({"name":"{}"})", name)
 //
 // A pattern must be a literal, and a value is escaped for the place where it lands, so no value can change the shape
-// of a request. Characters that are harmless in that place stay as they are.
+// of a request. Characters that are harmless in that place stay as they are. "{{" stands for a literal "{", so that
+// "{{}" is a literal "{}".
 namespace kalvern {
 
 enum class TSyntax { Address, Form, JSON, XML, PartHeader };
@@ -44,12 +45,23 @@ inline TWireValue AsSent(std::string_view text) { return {text, TWireValue::TKin
 /// Inserted as it is. Only for a text that the library made and that holds no outside value unescaped.
 inline TWireValue Trusted(std::string_view text) { return {text, TWireValue::TKind::Trusted}; }
 
+/// Where the first {} of a pattern stands, behind any "{{"; npos when there is none.
+constexpr std::size_t PlaceOfValue(std::string_view pattern) {
+  for (auto at = pattern.find('{'); at != std::string_view::npos;
+       at = pattern.find('{', at + (pattern.substr(at, 2) == "{{" ? 2 : 1))) {
+    if (pattern.substr(at, 2) == "{}") return at;
+  }
+  return std::string_view::npos;
+}
+
 /// A literal with as many {} as there are values; anything else does not compile.
 template <std::size_t Count>
 struct TPattern {
   consteval TPattern(const char* text) : Text(text) {  // NOLINT(google-explicit-constructor)
     std::size_t found = 0;
-    for (auto at = Text.find("{}"); at != std::string_view::npos; at = Text.find("{}", at + 2)) ++found;
+    for (auto rest = Text; PlaceOfValue(rest) != std::string_view::npos; rest.remove_prefix(PlaceOfValue(rest) + 2)) {
+      ++found;
+    }
     if (found != Count) throw Exception("The pattern does not fit its values");
   }
 
@@ -73,7 +85,7 @@ class TWireText {
   TWireText& Add(TPattern<sizeof...(TValues)> pattern, const TValues&... values) {
     auto rest = pattern.Text;
     (Fill(rest, ValueOf(values)), ...);
-    FText += rest;
+    AddLiteral(rest);
     return *this;
   }
 
@@ -110,10 +122,19 @@ class TWireText {
   static TWireValue ValueOf(const auto& value) { return TWireValue(value); }
 
   void Fill(std::string_view& rest, const TWireValue& value) {
-    const auto place = rest.find("{}");
-    FText += rest.substr(0, place);
+    const auto place = PlaceOfValue(rest);
+    AddLiteral(rest.substr(0, place));
     rest.remove_prefix(place + 2);
     AppendEscaped(FText, Syntax, value);
+  }
+
+  /// A piece of a pattern between its values, in which "{{" stands for "{".
+  void AddLiteral(std::string_view literal) {
+    for (auto at = literal.find("{{"); at != std::string_view::npos; at = literal.find("{{")) {
+      FText += literal.substr(0, at + 1);
+      literal.remove_prefix(at + 2);
+    }
+    FText += literal;
   }
 
   std::string FText;

@@ -1,5 +1,6 @@
 #include "kalvern/personal/gplaces/VOVizodCustomGPlaces.h"
 
+#include "kalvern/core/wire/ErrorMarker.h"
 #include "kalvern/core/wire/MemberReader.h"
 
 namespace kalvern::gplaces {
@@ -15,10 +16,7 @@ std::string ErrorOf(const TJSONObject& jo) {
 }
 
 /// Google refuses with the HTTP status 200 and says so in the object.
-TJSONValue ResultOf(const TAnswer& answer) {
-  auto object = answer.Result();
-  return ErrorOf(object).empty() ? std::move(object) : TJSONValue();
-}
+constexpr TErrorMarker Errors{[](const TJSONObject& object) { return !ErrorOf(object).empty(); }};
 
 }  // namespace
 
@@ -35,8 +33,8 @@ bool TIWQelCustomGPlaces::SearchNearby(double ALong, double ALat, const std::str
 bool TIWQelCustomGPlaces::Search(const TAddress& address) {
   Items.Clear();
   FNextPageToken.clear();  // or a failed search would go on with the pages of the one before
-  const auto answer = Ask(address);
-  const auto page = ResultOf(answer);
+  const auto answer = Get(address);
+  const auto page = Errors.LenientResult(answer);
   if (const auto object = answer.Json(); object.IsObject()) {
     LastError = ErrorOf(object);
     // The result is true exactly when LastError is empty, so a refusal that does not say why gives the status.
@@ -47,8 +45,8 @@ bool TIWQelCustomGPlaces::Search(const TAddress& address) {
 }
 
 void TIWQelCustomGPlaces::GetNextPlacesPage() {
-  const auto answer = Ask(APIBase("nearbysearch/json?pagetoken={}&key={}", FNextPageToken, App.Key()));
-  if (answer.Json().IsObject()) ReadPage(ResultOf(answer));
+  const auto answer = Get(APIBase("nearbysearch/json?pagetoken={}&key={}", FNextPageToken, App.Key()));
+  if (answer.Json().IsObject()) ReadPage(Errors.LenientResult(answer));
 }
 
 void TIWQelCustomGPlaces::ReadPage(const TJSONObject& page) {
@@ -57,15 +55,16 @@ void TIWQelCustomGPlaces::ReadPage(const TJSONObject& page) {
 }
 
 std::string TIWQelCustomGPlaces::Autocomplete(const std::string& search) {
-  const auto answer = ResultOf(Ask(APIBase("queryautocomplete/json?input={}&key={}", Encoded(search), App.Key())));
+  const auto answer =
+      Errors.LenientResult(Get(APIBase("queryautocomplete/json?input={}&key={}", Encoded(search), App.Key())));
   return answer["predictions"].At(0)["description"].Text();
 }
 
 TGPlacesItem& TGPlacesItem::GetDetails(TGPlacesItem& PlaceItem) const {
   auto* places = FindOwner<TIWQelCustomGPlaces>();
   if (!places) return PlaceItem;
-  const auto answer =
-      ResultOf(places->Ask(APIBase("details/json?placeid={}&key={}", PlaceItem.PlaceId, places->App.Key())));
+  const auto answer = Errors.LenientResult(
+      places->Get(APIBase("details/json?placeid={}&key={}", PlaceItem.PlaceId, places->App.Key())));
   MemberReader(answer)
       .Read("result", PlaceItem.Address)
       .In("result")

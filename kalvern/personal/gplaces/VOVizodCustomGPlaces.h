@@ -31,7 +31,7 @@ class TIWQelCustomGPlaces : public TCloudGoogleIW {
  private:
   friend class TGPlacesItem;
 
-  TAnswer Ask(const TAddress& address) { return SendGet(address, {JSONContent()}); }
+  TAnswer Get(const TAddress& address) { return SendGet(address, {JSONContent()}); }
   bool Search(const TAddress& address);
   void ReadPage(const TJSONObject& page);
 

@@ -10,14 +10,14 @@ TIWQelCustomLiveCalendar::TIWQelCustomLiveCalendar(TComponent* AOwner) : TCloudL
 }
 
 void TIWQelCustomLiveCalendar::GetCalendars() {
-  const auto list = Fetch(SignURL(LiveAPI("me/calendars/?"))).StrictResult();
+  const auto list = SendGetInFileBlocks(SignURL(LiveAPI("me/calendars/?"))).StrictResult();
   ReadList(Calendars, list["data"]);
 }
 
 void TIWQelCustomLiveCalendar::GetCalendar(const std::string& ID, TDateTime FromDate, TDateTime ToDate) {
   auto address = SignURL(LiveAPI("{}/events?", ID.empty() ? "me" : ID));
   if (FromDate && ToDate) address.Add("&start_time={}&end_time={}", DateToWL(FromDate), DateToWL(ToDate));
-  const auto list = Fetch(address).StrictResult();
+  const auto list = SendGetInFileBlocks(address).StrictResult();
   ReadList(Items, list["data"]);
 }
 

@@ -10,7 +10,7 @@ TIWQelCustomLiveContacts::TIWQelCustomLiveContacts(TComponent* AOwner) : TCloudL
 }
 
 void TIWQelCustomLiveContacts::GetContacts() {
-  const auto list = Fetch(SignURL(LiveAPI("me/contacts/?"))).StrictResult();
+  const auto list = SendGetInFileBlocks(SignURL(LiveAPI("me/contacts/?"))).StrictResult();
   ReadList(Items, list["data"]);
 }
 

@@ -65,7 +65,7 @@ std::optional<TNumber> TryStrTo(std::string_view s) {
   return number;
 }
 
-/// As TryStrTo, but throws EConvertError where that gives nothing.
+/// The number that the whole of `s` writes; throws EConvertError when it writes none.
 template <class TNumber>
 TNumber StrTo(std::string_view s) {
   if (const auto number = TryStrTo<TNumber>(s)) return *number;

@@ -215,10 +215,12 @@ class TTransfer {
     return std::move(FResult);
   }
 
-  /// Where the answer sends a GET; empty when the answer is the final one.
-  std::string Redirect() const {
-    const char* target = FRedirected ? Info<char*>(CURLINFO_REDIRECT_URL) : "";
-    return target ? target : "/";
+  /// Whether the answer sends a GET on to another address.
+  bool Redirected() const { return FRedirected; }
+  /// That address; empty when libcurl could make none of the Location header.
+  std::string RedirectTarget() const {
+    const char* target = Info<char*>(CURLINFO_REDIRECT_URL);
+    return target ? target : "";
   }
 
  private:
@@ -471,8 +473,9 @@ THttpResult HttpPerform(THttpRequest request, THttpListener& listener) {
     if (auto refusal = Check(request); refusal.Error) return refusal;
     TTransfer transfer(request, listener);
     auto result = transfer.Run();
-    auto target = result.Error ? "" : transfer.Redirect();
-    if (target.empty()) return result;
+    if (result.Error || !transfer.Redirected()) return result;
+    // Check refuses an empty address, before anything of the request goes out.
+    auto target = transfer.RedirectTarget();
 
     const TURLParts from(request.URL), to(target);
     if (SameText(from.Scheme, "https") && SameText(to.Scheme, "http")) return {heInsecureRedirect};

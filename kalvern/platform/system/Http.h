@@ -72,7 +72,8 @@ extern THttpTimeouts HttpTimeouts;
 /// a stream have no bound.
 extern std::int64_t HttpAnswerLimit;
 
-/// An HTTP/1.1 request. Host, User-Agent and Content-Length are the only headers that are added.
+/// An HTTP/1.1 request. Host, User-Agent and Content-Length are the only headers that are added, and Authorization for
+/// Basic authentication.
 struct THttpRequest {
   std::string Verb = "GET";
   std::string URL;

@@ -90,7 +90,7 @@ int TIWQelCustomFacebook::GetFeed(TFacebookProfile& AProfile, int Count, int Off
   address.AddIf(Count > 0, "&limit={}", std::int64_t{Count} + Offset)
       .AddIf(Since.Days() > 0, "&since={}", DateTimeToIsoDelimited(Since))
       .AddIf(Offset > 0, "&offset={}", Offset);
-  const auto feed = Fetch(address).StrictResult();
+  const auto feed = SendGetInFileBlocks(address).StrictResult();
   Offset == 0 ? ReadList(AProfile.Feed, feed["data"]) : AppendList(AProfile.Feed, feed["data"]);
   return GetArraySize(feed["data"]);
 }

@@ -3,17 +3,18 @@
 namespace kalvern::flickr {
 namespace {
 
-constexpr TEndpoint OAuthBase{Hosts.Flickr.Web, "/services/oauth/"};
+constexpr TOAuth1Flow Flow{
+    .Base = {Hosts.Flickr.Web, "/services/oauth/"},
+    .Authorize = [](const TEndpoint& Base, const std::string& Token,
+                    const std::string& /*Callback*/) { return Base("authorize?oauth_token={}&perms=delete", Token); },
+};
 
 }  // namespace
 
 void TKoxQelFlickr::DoAuth() {
   TCloudBaseIW::DoAuth();
-  App.CallBackURL = WebApplication->GetApplicationURL() + "/?clientid=" + FGUID;
-  RequestParams = {"oauth_callback=" + App.CallBackURL};
-  RequestParams.AddStrings(OAuthParams(App.Key(), ""));
-  RequestToken(OAuthBase("request_token"), "", FToken_Auth, FToken_Auth_Secret);
-  GoToRelayed(OAuthBase("authorize?oauth_token={}&perms=delete", FToken_Auth));
+  GetRequestToken(Flow);
+  GoToAuthorization(Flow);
 }
 
 void TKoxQelFlickr::LoginResponse(const TStrings& QueryFields) {
@@ -24,19 +25,9 @@ void TKoxQelFlickr::LoginResponse(const TStrings& QueryFields) {
 }
 
 void TKoxQelFlickr::GetAuthToken() {
-  RequestParams = OAuthParams(App.Key(), FToken_Auth, Verifier);
-  if (!RequestToken(OAuthBase("access_token"), FToken_Auth_Secret, FToken_Access, FToken_Access_Secret)) return;
+  if (GetAccessToken(Flow, Verifier).Count() == 0) return;
   UserID = UserName = "";  // or the listings would be those of the previous user
   DoReceivedAccessToken();
-}
-
-bool TKoxQelFlickr::RequestToken(const TAddress& Address, std::string_view SigningSecret, std::string& Token,
-                                 std::string& Secret) {
-  const auto fields = RequestOAuthToken(WithRequestParams(Address, SignRequestParams("GET", Address, SigningSecret)));
-  if (fields.Count() == 0) return false;
-  Token = fields.Value("oauth_token");
-  Secret = fields.Value("oauth_token_secret");
-  return true;
 }
 
 }  // namespace kalvern::flickr

@@ -131,7 +131,7 @@ TAddress TIWQelCustomFourSquare::UserAddress(std::string_view ID) const {
 
 std::string TIWQelCustomFourSquare::Read(const TAddress& Address,
                                          const std::function<void(const TJSONObject&)>& UseResponse) {
-  const auto answer = Fetch(Address);
+  const auto answer = SendGetInFileBlocks(Address);
   const auto envelope = answer.Json();
   const auto& meta = envelope["meta"];
   if (meta.IsObject() && meta["code"].Text() != "200") {

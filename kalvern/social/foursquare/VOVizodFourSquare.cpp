@@ -1,9 +1,8 @@
 #include "kalvern/social/foursquare/VOVizodFourSquare.h"
 
 namespace kalvern::foursquare {
-namespace {
 
-constexpr TOAuth2Flow Flow{
+constexpr TOAuth2Flow LoginFlow{
     .Callback = "{app}/?clientid={state}",
     .Consent = {&Hosts.Foursquare.Web, "/oauth2/authorize?client_id={key}&redirect_uri={%callback}&response_type=code"},
     .Exchange = {.Host = &Hosts.Foursquare.Web,
@@ -12,14 +11,5 @@ constexpr TOAuth2Flow Flow{
                  .IsGet = true},
     .KeepsCode = true,
 };
-
-}  // namespace
-
-void TKoxQelFourSquare::DoAuth() {
-  TCloudBaseIW::DoAuth();
-  Authorize(Flow);
-}
-
-void TKoxQelFourSquare::LoginResponse(const TStrings& QueryFields) { RedeemCode(Flow, QueryFields); }
 
 }  // namespace kalvern::foursquare

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "kalvern/core/auth/Logins.h"
 #include "kalvern/social/foursquare/VOVizodCustomFourSquare.h"
 
 namespace kalvern::foursquare {
 
-/// Foursquare with its login.
-class TKoxQelFourSquare : public TIWQelCustomFourSquare {
- public:
-  using TIWQelCustomFourSquare::TIWQelCustomFourSquare;
+/// The addresses and answers of the login below.
+extern const TOAuth2Flow LoginFlow;
 
-  void DoAuth() override;
-  /// A login that fails raises no event.
-  void LoginResponse(const TStrings& QueryFields) override;
+/// Foursquare with its login. A login that fails raises no event.
+class TKoxQelFourSquare : public TOAuth2Login<TIWQelCustomFourSquare, LoginFlow> {
+ public:
+  using TOAuth2Login::TOAuth2Login;
 };
 
 }  // namespace kalvern::foursquare

@@ -1,5 +1,6 @@
 #include "kalvern/social/linkedin/VOVizodCustomLinkedIn.h"
 
+#include "kalvern/core/wire/ErrorMarker.h"
 #include "kalvern/core/wire/MemberReader.h"
 
 namespace kalvern::linkedin {
@@ -24,10 +25,7 @@ constexpr std::string_view JobFields =
     "skills-and-experience,salary,job-poster,site-job-url";
 
 /// LinkedIn marks its error objects by their code.
-TJSONValue ResultOf(const TAnswer& answer) {
-  auto object = answer.StrictResult();
-  return object["errorCode"] ? TJSONValue() : std::move(object);
-}
+constexpr TErrorMarker Errors{[](const TJSONObject& object) { return static_cast<bool>(object["errorCode"]); }};
 
 /// An identifier in a path, where a colon would begin a field selector.
 TWireValue Key(std::string_view id) {
@@ -69,7 +67,7 @@ void TIWQelCustomLinkedIn::DoReceivedAccessToken() {
 }
 
 bool TIWQelCustomLinkedIn::GetDefaultProfile() {
-  const auto profile = ResultOf(Get(APIBase("people/~:({})", ProfileFields)));
+  const auto profile = Errors.Result(Get(APIBase("people/~:({})", ProfileFields)));
   if (!profile) return false;
   if (DefaultProfile.ID != profile["id"].Text()) DefaultProfile = {};  // another member's tokens were loaded
   ParseJSONProfile(DefaultProfile, profile);
@@ -82,7 +80,7 @@ bool TIWQelCustomLinkedIn::TestTokens() {
 
 bool TIWQelCustomLinkedIn::GetConnections() {
   const auto answer = Get(APIBase("people/~/connections"));
-  const auto list = ResultOf(answer);
+  const auto list = Errors.Result(answer);
   if (list || answer.Json()) Connections.Clear();
   MemberReader(list).Strict().Read("values", Connections);
   return list.IsObject();
@@ -91,7 +89,7 @@ bool TIWQelCustomLinkedIn::GetConnections() {
 template <class T>
 T& TIWQelCustomLinkedIn::ReadByID(T& Target, const std::string& ID, const TAddress& Address) {
   if (Target.ID != ID) Target = {};
-  if (const auto object = ResultOf(Get(Address))) Target.FromJSON(object);
+  if (const auto object = Errors.Result(Get(Address))) Target.FromJSON(object);
   return Target;
 }
 
@@ -114,14 +112,14 @@ TPeopleResults& TIWQelCustomLinkedIn::SearchPeople(const TPeopleSearchParam& SP,
                                       {"last-name", SP.LastName},
                                       {"company-name", SP.CompanyName},
                                       {"country-code", CodeOf(SP.CountryCode)}});
-  return ReadHits(ResultOf(Get(address))["people"], FPeopleResults, ResultCount);
+  return ReadHits(Errors.Result(Get(address))["people"], FPeopleResults, ResultCount);
 }
 
 TCompanyResults& TIWQelCustomLinkedIn::SearchCompany(const TCompanySearchParam& SP, int& ResultCount, int Page) {
   const auto address = SearchAddress("company-search", Page, {{"keywords", SP.Keywords}})
                            .AddIf(SP.IndustryCode > 0, "&facet=industry%2C{}", SP.IndustryCode)
                            .AddIf(SP.CountryCode != icNone, "&facet=location%2C{}", CodeOf(SP.CountryCode));
-  return ReadHits(ResultOf(Get(address))["companies"], FCompanyResults, ResultCount);
+  return ReadHits(Errors.Result(Get(address))["companies"], FCompanyResults, ResultCount);
 }
 
 TJobResults& TIWQelCustomLinkedIn::SearchJob(const TJobSearchParam& SP, int& ResultCount, int Page) {
@@ -131,7 +129,7 @@ TJobResults& TIWQelCustomLinkedIn::SearchJob(const TJobSearchParam& SP, int& Res
                      {"job-title", SP.JobTitle},
                      {"company-name", SP.CompanyName},
                      {"country-code", CodeOf(SP.CountryCode)}});
-  return ReadHits(ResultOf(Get(address))["jobs"], FJobResults, ResultCount);
+  return ReadHits(Errors.Result(Get(address))["jobs"], FJobResults, ResultCount);
 }
 
 bool TIWQelCustomLinkedIn::Share(const std::string& Title, const std::string& Msg, const std::string& Hyperlink,

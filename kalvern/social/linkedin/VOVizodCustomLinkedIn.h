@@ -19,7 +19,7 @@ class TIWQelCustomLinkedIn : public TCloudBaseIW {
 
   /// True when DefaultProfile was read; a refusal leaves it as it was.
   bool GetDefaultProfile();
-  /// As GetDefaultProfile, but an answer that cannot be read gives false.
+  /// Whether the member's profile can be read; it reads DefaultProfile. An answer that cannot be read gives false.
   bool TestTokens() override;
   /// True when Connections was read. A refusal empties it; an answer that is not JSON leaves it.
   bool GetConnections();

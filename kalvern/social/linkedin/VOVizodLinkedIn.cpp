@@ -1,9 +1,8 @@
 #include "kalvern/social/linkedin/VOVizodLinkedIn.h"
 
 namespace kalvern::linkedin {
-namespace {
 
-constexpr TOAuth2Flow Flow{
+constexpr TOAuth2Flow LoginFlow{
     .Callback = "{app}/",
     .Consent = {&Hosts.LinkedIn.Web,
                 "/uas/oauth2/authorization?response_type=code&client_id={key}&scope={scope}&state={state}"
@@ -14,14 +13,5 @@ constexpr TOAuth2Flow Flow{
                  "&client_id={key}&client_secret={secret}"},
     .ReportsRefusal = true,
 };
-
-}  // namespace
-
-void TKoxQelLinkedIn::DoAuth() {
-  TCloudBaseIW::DoAuth();
-  Authorize(Flow);
-}
-
-void TKoxQelLinkedIn::LoginResponse(const TStrings& QueryFields) { RedeemCode(Flow, QueryFields); }
 
 }  // namespace kalvern::linkedin

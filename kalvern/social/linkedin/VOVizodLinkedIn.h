@@ -1,17 +1,18 @@
 #pragma once
 
+#include "kalvern/core/auth/Logins.h"
 #include "kalvern/social/linkedin/VOVizodCustomLinkedIn.h"
 
 namespace kalvern::linkedin {
 
-/// LinkedIn with its login.
-class TKoxQelLinkedIn : public TIWQelCustomLinkedIn {
- public:
-  using TIWQelCustomLinkedIn::TIWQelCustomLinkedIn;
+/// The addresses and answers of the login below.
+extern const TOAuth2Flow LoginFlow;
 
-  void DoAuth() override;
-  /// A code that LinkedIn refuses raises OnAccessDenied; a callback without a code raises nothing.
-  void LoginResponse(const TStrings& QueryFields) override;
+/// LinkedIn with its login. A code that LinkedIn refuses raises OnAccessDenied; a callback without a code raises
+/// nothing.
+class TKoxQelLinkedIn : public TOAuth2Login<TIWQelCustomLinkedIn, LoginFlow> {
+ public:
+  using TOAuth2Login::TOAuth2Login;
 };
 
 }  // namespace kalvern::linkedin

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kalvern/core/wire/ErrorMarker.h"
 #include "kalvern/core/wire/MemberReader.h"
 
 namespace kalvern::twitter {
@@ -12,10 +13,9 @@ constexpr int MostTweets = 100, LookupBatch = 40;
 constexpr TEnumText<TTwitterStatuses> Timelines[] = {{twHome, "home"}, {twMentions, "mentions"}, {twUser, "user"}};
 
 /// Twitter marks its error objects by "errors".
-TJSONValue UnlessErrors(TJSONValue object) { return object["errors"] ? TJSONValue() : std::move(object); }
-TJSONValue ResultOf(const TAnswer& answer) { return UnlessErrors(answer.StrictResult()); }
+constexpr TErrorMarker Errors{[](const TJSONObject& object) { return static_cast<bool>(object["errors"]); }};
 TJSONArray ArrayOf(const TAnswer& answer) { return answer.Ok() ? answer.Json() : TJSONArray(); }
-std::string NewID(const TAnswer& answer) { return ResultOf(answer)["id_str"].Text(); }
+std::string NewID(const TAnswer& answer) { return Errors.Result(answer)["id_str"].Text(); }
 
 /// Some tweets older than a given one. The service counts that one in, so one more is asked for.
 class TTweetRange {
@@ -85,21 +85,21 @@ bool TIWQelCustomTwitter::TestTokens() {
 }
 
 bool TIWQelCustomTwitter::GetAccountInfo() {
-  const auto user = ResultOf(SignedGet(APIBase("account/verify_credentials.json")));
+  const auto user = Errors.Result(SignedGet(APIBase("account/verify_credentials.json")));
   if (user) Profile.FromJSON(user);
   return user && !Profile.ScreenName.empty();
 }
 
 void TIWQelCustomTwitter::GetAppRateLimit() {
   AppRateLimit.FromJSON(
-      ResultOf(SignedGet(APIBase("application/rate_limit_status.json?resources=users,search,statuses"))));
+      Errors.Result(SignedGet(APIBase("application/rate_limit_status.json?resources=users,search,statuses"))));
 }
 
 int TIWQelCustomTwitter::GetPage(TProfileList& List, std::string_view Kind, bool First) {
   if (Profile.ScreenName.empty()) return -1;
   const auto address =
       APIBase("{}/ids.json?cursor={}&screen_name={}", Kind, First ? "-1" : FNextCursor, Encoded(Profile.ScreenName));
-  const auto page = UnlessErrors(SignedGet(address).Result());
+  const auto page = Errors.LenientResult(SignedGet(address));
   if (!page) return -1;
   if (First) List.Clear();
   FNextCursor = page["next_cursor_str"].Text();
@@ -169,7 +169,7 @@ TStatusList* TIWQelCustomTwitter::Search(std::string_view Query, int Count, std:
                                     .Add("&q={}", Encoded(Query))
                                     .AddIf(SinceID >= 0, "&since_id={}", SinceID));
   FSearchList.Clear();
-  range.Append(FSearchList, ResultOf(answer)["statuses"]);
+  range.Append(FSearchList, Errors.Result(answer)["statuses"]);
   return &FSearchList;
 }
 

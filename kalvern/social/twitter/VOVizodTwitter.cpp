@@ -3,26 +3,21 @@
 namespace kalvern::twitter {
 namespace {
 
-constexpr TEndpoint OAuthBase{Hosts.Twitter.Api, "/oauth/"};
+constexpr TOAuth1Flow Flow{
+    .Base = {Hosts.Twitter.Api, "/oauth/"},
+    .Callback = cpAfterSignature,
+    .Authorize =
+        [](const TEndpoint& Base, const std::string& Token, const std::string& Callback) {
+          return Base("authorize?oauth_token={}&oauth_callback={}", Token, Encoded(Callback));
+        },
+};
 
 }  // namespace
 
 void TKoxQelTwitter::DoAuth() {
   TCloudBaseIW::DoAuth();
-  App.CallBackURL = WebApplication->GetApplicationURL() + "/?clientid=" + FGUID;
-
-  const auto address = OAuthBase("request_token");
-  RequestParams = OAuthParams(App.Key(), "");
-  RequestParams.SetValue("oauth_callback", App.CallBackURL);
-  const auto signature = SignRequestParams("GET", address, "");
-  RequestParams.SetValue("oauth_callback", "");  // it travels behind the signature
-  const auto fields =
-      RequestOAuthToken(WithRequestParams(address, signature).Add("&oauth_callback={}", App.CallBackURL));
-
-  FToken_Auth = fields.Value("oauth_token");
-  FToken_Auth_Secret = fields.Value("oauth_token_secret");
-  if (FToken_Auth.empty()) return DoAccessDenied();
-  GoToRelayed(OAuthBase("authorize?oauth_token={}&oauth_callback={}", FToken_Auth, Encoded(App.CallBackURL)));
+  if (!GetRequestToken(Flow)) return DoAccessDenied();
+  GoToAuthorization(Flow);
 }
 
 void TKoxQelTwitter::LoginResponse(const TStrings& QueryFields) {
@@ -30,14 +25,8 @@ void TKoxQelTwitter::LoginResponse(const TStrings& QueryFields) {
   const auto token = QueryFields.Value("oauth_token"), verifier = QueryFields.Value("oauth_verifier");
   if (token.empty() || token != FToken_Auth || verifier.empty()) return;
 
-  const auto address = OAuthBase("access_token");
-  RequestParams = OAuthParams(App.Key(), token, verifier);
-  const auto fields =
-      RequestOAuthToken(WithRequestParams(address, SignRequestParams("GET", address, FToken_Auth_Secret)));
-  if (fields.IndexOfName("user_id") < 0 || fields.IndexOfName("screen_name") < 0) return DoAccessDenied();
-
-  FToken_Access = fields.Value("oauth_token");
-  FToken_Access_Secret = fields.Value("oauth_token_secret");
+  const auto fields = GetAccessToken(Flow, verifier, {"user_id", "screen_name"});
+  if (fields.Count() == 0) return DoAccessDenied();
   // The request token is spent: a reload of the callback page must not end in a refusal.
   FToken_Auth.clear();
   FToken_Auth_Secret.clear();

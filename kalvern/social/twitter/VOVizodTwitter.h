@@ -1,13 +1,14 @@
 #pragma once
 
+#include "kalvern/core/auth/Logins.h"
 #include "kalvern/social/twitter/VOVizodCustomTwitter.h"
 
 namespace kalvern::twitter {
 
 /// Twitter with its OAuth 1.0a login, which gives Profile its ID and ScreenName.
-class TKoxQelTwitter : public TIWQelCustomTwitter, public TLoginEvents {
+class TKoxQelTwitter : public TOAuth1Login<TIWQelCustomTwitter>, public TLoginEvents {
  public:
-  using TIWQelCustomTwitter::TIWQelCustomTwitter;
+  using TOAuth1Login::TOAuth1Login;
 
   /// Raises OnAccessDenied, and leaves the browser where it is, when the service gives no request token.
   void DoAuth() override;

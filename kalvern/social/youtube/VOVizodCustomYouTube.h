@@ -44,9 +44,9 @@ class TIWQelCustomYouTube : public TMediaService<TCloudGoogleIW> {
 
  protected:
   int GetVersionNr() const override { return MakeVersion(1, 0, 0, 0); }
-  virtual bool DoBeforeAddVideo(const std::string& AFileName) { return Ask(OnBeforeAddVideo, AFileName); }
+  virtual bool DoBeforeAddVideo(const std::string& AFileName) { return HandlerAllows(OnBeforeAddVideo, AFileName); }
   virtual void DoAfterAddVideo(const std::string& AFileName, TYouTubeVideo* AVideo) {
-    Tell(OnAfterAddVideo, AFileName, AVideo);
+    RaiseMediaEvent(OnAfterAddVideo, AFileName, AVideo);
   }
 
  private:

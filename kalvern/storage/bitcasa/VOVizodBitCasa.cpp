@@ -1,9 +1,8 @@
 #include "kalvern/storage/bitcasa/VOVizodBitCasa.h"
 
 namespace kalvern::bitcasa {
-namespace {
 
-constexpr TOAuth2Flow Flow{
+constexpr TOAuth2Flow LoginFlow{
     .Callback = {},
     .Consent = {&Hosts.Bitcasa.Api,
                 "/v1/oauth2/authorize?client_id={key}&response_type=code&state={state}&redirect_uri={%callback}"},
@@ -14,14 +13,5 @@ constexpr TOAuth2Flow Flow{
     .Tokens = [](const TAnswer& answer) -> TJSONValue { return answer.Result()["result"]; },
     .KeepsCode = true,
 };
-
-}  // namespace
-
-void TKoxQelBitCasa::DoAuth() {
-  TCloudStorageIW::DoAuth();
-  Authorize(Flow);
-}
-
-void TKoxQelBitCasa::LoginResponse(const TStrings& QueryFields) { RedeemCode(Flow, QueryFields); }
 
 }  // namespace kalvern::bitcasa

@@ -25,7 +25,7 @@ TAddress TIWQelCustomBitCasa::WithToken(TAddress Address) const {
 }
 
 bool TIWQelCustomBitCasa::TestTokens() {
-  return !Fetch(WithToken(APIBase("user/profile"))).Result()["result"]["id"].Text().empty();
+  return !SendGetInFileBlocks(WithToken(APIBase("user/profile"))).Result()["result"]["id"].Text().empty();
 }
 
 void TIWQelCustomBitCasa::GetDriveInfo() {

@@ -28,7 +28,9 @@ class TBoxNetItem : public TCloudItem {
 
 using TBoxNetItems = TDriveItems<TBoxNetItem>;
 
-/// Reads "2013-05-06T10:20:30-07:00" as UTC; 0 for a text without a time. Throws EConvertError for a malformed one.
+/// Reads "2013-05-06T10:20:30-07:00" as UTC. A text without "T" or without a whole date gives 0, and one without a
+/// whole time the day at 0:00; an offset without a colon, such as "Z" or "-0700", counts as UTC. Throws EConvertError
+/// for a part that is no number.
 TDateTime BoxNetDate(std::string_view ADate);
 
 }  // namespace kalvern::box

@@ -1,5 +1,6 @@
 #include "kalvern/storage/box/VOVizodCustomBoxNet.h"
 
+#include "kalvern/core/wire/ErrorMarker.h"
 #include "kalvern/platform/classes/Finally.h"
 
 namespace kalvern::box {
@@ -14,10 +15,7 @@ TAddress AddressOf(const TBoxNetItem& item) {
 }
 
 /// Box marks its error objects by their type.
-TJSONValue ResultOf(const TAnswer& answer) {
-  auto object = answer.StrictResult();
-  return object["type"].Text() == "error" ? TJSONValue() : std::move(object);
-}
+constexpr TErrorMarker Errors{[](const TJSONObject& object) { return object["type"].Text() == "error"; }};
 
 TBoxNetItem* LastWith(TBoxNetItems& items, auto member, std::string_view value) {
   TBoxNetItem* last = nullptr;
@@ -49,8 +47,7 @@ TIWQelCustomBoxNetDrive::TIWQelCustomBoxNetDrive(TComponent* AOwner) : TTypedDri
 
 bool TIWQelCustomBoxNetDrive::TestTokens() {
   if (FToken_Access.empty()) return false;
-  const auto user = SendGet(APIBase("users/me"), {Bearer()}).Result();
-  return user && user["type"].Text() != "error";
+  return static_cast<bool>(Errors.LenientResult(SendGet(APIBase("users/me"), {Bearer()})));
 }
 
 bool TIWQelCustomBoxNetDrive::RefreshAccess() { return RefreshTokens(Flow); }
@@ -62,7 +59,7 @@ void TIWQelCustomBoxNetDrive::GetFolderInfo(const std::string& FolderName, TBoxN
   const auto id = FolderID(FolderName);
   Items->Clear();
   const auto entries = [&](const std::string& folder) -> TJSONArray {
-    return ResultOf(SendGet(APIBase("folders/{}", folder), {Bearer()}))["item_collection"]["entries"];
+    return Errors.Result(SendGet(APIBase("folders/{}", folder), {Bearer()}))["item_collection"]["entries"];
   };
   ListTree(id, *Items, entries, [](TBoxNetItem& item, const TJSONObject& entry) {
     item.FromJSON(entry);
@@ -88,7 +85,7 @@ TCloudItem* TIWQelCustomBoxNetDrive::CreateFolder(TCloudItem* ci, const std::str
   const auto* parent = AsFolder(ci);
   if (ci && !parent) return nullptr;
   const TJSONText body(R"({"name":"{}", "parent": {"id": "{}"}})", FolderName, parent ? parent->ID : RootID);
-  const auto folder = ResultOf(SendPost(APIBase("folders"), {Bearer()}, body));
+  const auto folder = Errors.Result(SendPost(APIBase("folders"), {Bearer()}, body));
   if (!folder) return nullptr;
   auto& item = ItemsOf(ci).Add();
   item.FromJSON(folder);
@@ -131,20 +128,20 @@ TAnswer TIWQelCustomBoxNetDrive::SendContent(const TAddress& Address, TCloudItem
 TCloudItem* TIWQelCustomBoxNetDrive::UploadInt(TCloudItem* Folder, const std::string& FileName,
                                                const std::string& Placeholder) {
   const auto answer = SendContent(UploadBase("content"), Folder, FileName, Placeholder);
-  if (const auto created = ResultOf(answer); created["entries"].At(0).IsObject()) {
+  if (const auto created = Errors.Result(answer); created["entries"].At(0).IsObject()) {
     auto& item = ItemsOf(Folder).Add();
     item.FromJSON(created["entries"].At(0));
     return Update(Folder, &item, FileName, item.ID);
   }
   const auto error = answer.Json();
-  if (error["type"].Text() != "error" || error["status"].Text() != "409") return nullptr;
+  if (!error || !Errors.Marks(error) || error["status"].Text() != "409") return nullptr;
   return Update(Folder, nullptr, FileName, error["context_info"]["conflicts"]["id"].Text());
 }
 
 TCloudItem* TIWQelCustomBoxNetDrive::Update(TCloudItem* Folder, TBoxNetItem* Item, const std::string& FileName,
                                             const std::string& FileID) {
   if (FileID.empty()) return nullptr;
-  const auto updated = ResultOf(SendContent(UploadBase("{}/content", FileID), Folder, FileName, FileName));
+  const auto updated = Errors.Result(SendContent(UploadBase("{}/content", FileID), Folder, FileName, FileName));
   if (!updated["entries"].At(0).IsObject()) return nullptr;
   if (!Item) Item = LastWith(ItemsOf(Folder), &TBoxNetItem::ID, FileID);
   if (!Item) Item = &ItemsOf(Folder).Add();
@@ -155,7 +152,7 @@ TCloudItem* TIWQelCustomBoxNetDrive::Update(TCloudItem* Folder, TBoxNetItem* Ite
 bool TBoxNetItem::LoadFileInfo(const TJSONObject* Obj) {
   auto* drive = FindOwner<TIWQelCustomBoxNetDrive>();
   if (!drive) return false;
-  const auto object = Obj ? *Obj : ResultOf(drive->SendGet(AddressOf(*this), {drive->Bearer()}));
+  const auto object = Obj ? *Obj : Errors.Result(drive->SendGet(AddressOf(*this), {drive->Bearer()}));
   FromJSON(object);
   return object.IsObject();
 }
@@ -164,7 +161,7 @@ std::string TBoxNetItem::GetShare() {
   auto* drive = FindOwner<TIWQelCustomBoxNetDrive>();
   if (!drive) return {};
   const TJSONText body(R"({"shared_link": {"access": "open"}})");
-  const auto link = ResultOf(drive->SendPut(AddressOf(*this), {drive->Bearer()}, body))["shared_link"];
+  const auto link = Errors.Result(drive->SendPut(AddressOf(*this), {drive->Bearer()}, body))["shared_link"];
   if (link.IsObject()) ShareView = link["url"].Text();
   return link["download_url"].Text();
 }

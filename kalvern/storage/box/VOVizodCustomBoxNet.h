@@ -29,7 +29,8 @@ class TIWQelCustomBoxNetDrive : public TTypedDrive<TBoxNetItem> {
   TCloudItem* Upload(TCloudItem* Folder, const std::string& FileName) override;
   using TTypedDrive::Delete, TTypedDrive::Download, TTypedDrive::Upload;
 
-  /// As TBoxNetItem::GetShare; empty for nullptr.
+  /// Opens the item to everybody who has the link and gives the link's download address; empty for nullptr or when
+  /// Box refuses.
   static std::string GetShare(TBoxNetItem* Item) { return Item ? Item->GetShare() : ""; }
   static TDateTime BoxNetDate(std::string_view ADate) { return box::BoxNetDate(ADate); }
 

@@ -1,9 +1,8 @@
 #include "kalvern/storage/datastore/VOVizodDropBoxDataStore.h"
 
 namespace kalvern::datastore {
-namespace {
 
-constexpr TOAuth2Flow Flow{
+constexpr TOAuth2Flow LoginFlow{
     .Callback = "{app}/?",
     .Consent = {&Hosts.Dropbox.Web,
                 "/1/oauth2/authorize?client_id={key}&response_type=code&redirect_uri={%callback}&state={state}"},
@@ -13,14 +12,5 @@ constexpr TOAuth2Flow Flow{
     .KeepsCode = true,
     .ReportsRefusal = true,
 };
-
-}  // namespace
-
-void TKoxQelDropBoxDataStore::DoAuth() {
-  TCloudStorageIW::DoAuth();
-  Authorize(Flow);
-}
-
-void TKoxQelDropBoxDataStore::LoginResponse(const TStrings& QueryFields) { RedeemCode(Flow, QueryFields); }
 
 }  // namespace kalvern::datastore

@@ -30,7 +30,10 @@ TIWQelCustomGDrive::TIWQelCustomGDrive(TComponent* AOwner) : TGoogleAccount(AOwn
 }
 
 bool TIWQelCustomGDrive::TestTokens() {
-  return !Fetch(GoogleAPI("/drive/v2/about/?access_token={}", FToken_Access)).Result()["name"].Text().empty();
+  return !SendGetInFileBlocks(GoogleAPI("/drive/v2/about/?access_token={}", FToken_Access))
+              .Result()["name"]
+              .Text()
+              .empty();
 }
 
 void TIWQelCustomGDrive::Logout() { SendGet(TEndpoint{Hosts.Google.Accounts}("/logout")); }
@@ -41,7 +44,7 @@ bool TIWQelCustomGDrive::GetFileList(const TForm& Query) {
   std::unordered_set<std::string> followed;
   bool found = false, whole = false;
   for (auto address = APIBase("?corpus=DEFAULT&maxResults=1000&projection=BASIC&{}", Trusted(Query.Text()));;) {
-    const auto answer = Fetch(address.Add("access_token={}", FToken_Access));
+    const auto answer = SendGetInFileBlocks(address.Add("access_token={}", FToken_Access));
     const auto page = answer.Result();
     if (!page && !answer.Json().IsObject()) break;
     if (!page["items"].IsArray()) {
@@ -94,7 +97,7 @@ bool TIWQelCustomGDrive::SearchFile(const std::string& FileName, bool ExactMatch
 }
 
 std::unique_ptr<TGDriveItem> TIWQelCustomGDrive::GetFileInfo(const std::string& FileID) {
-  const auto file = Fetch(APIBase("{}?access_token={}", FileID, FToken_Access)).Result();
+  const auto file = SendGetInFileBlocks(APIBase("{}?access_token={}", FileID, FToken_Access)).Result();
   return IsOutsideTrash(file) ? ReadItem(file) : nullptr;
 }
 

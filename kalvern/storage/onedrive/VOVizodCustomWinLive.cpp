@@ -25,7 +25,7 @@ void TIWQelCustomSkyDrive::GetDriveInfo() {
 
 void TIWQelCustomSkyDrive::GetSkyDriveFolder(const std::string& folderid, TSkyDriveItems& Items) {
   const auto entries = [&](const std::string& id) -> TJSONArray {
-    return Fetch(SignURL(APIBase("{}/children?", id))).Result()["value"];
+    return SendGetInFileBlocks(SignURL(APIBase("{}/children?", id))).Result()["value"];
   };
   const auto fill = [](TSkyDriveItem& item, const TJSONObject& entry) {
     item.FromJSON(entry);
