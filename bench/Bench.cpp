@@ -21,6 +21,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "kalvern/storage/amazon/VOVizodAmazonCloudDrive.h"
@@ -506,15 +507,19 @@ void ManyUsers(int count) {
 }  // namespace
 
 int main(int count, char** arguments) try {
-  Require(count == 3, "Reading SERVER and FOLDER");
+  // A third argument, "many", runs only the figures for many users.
+  const bool manyOnly = count == 4 && std::string_view(arguments[3]) == "many";
+  Require(count == 3 || manyOnly, "Reading SERVER, FOLDER and, optionally, many");
   Server = arguments[1];
   Folder = arguments[2];
   for (auto* host : Hosts.All()) *host = Server;
-  LargeTransfers();
-  SmallRequests();
+  if (!manyOnly) {
+    LargeTransfers();
+    SmallRequests();
+  }
   ManyUsers(1'000);
   ManyUsers(10'000);
-  DriveListing();
+  if (!manyOnly) DriveListing();
 } catch (const std::exception& error) {
   std::fprintf(stderr, "%s\n", error.what());
   return 1;

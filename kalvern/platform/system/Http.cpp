@@ -3,10 +3,12 @@
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <exception>
 #include <memory>
@@ -93,6 +95,10 @@ THttpResult Check(const THttpRequest& request) {
 // While the library loads, so that OpenSSL's clean-up at exit comes after the destructors of the program's objects.
 const bool CurlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
 
+/// The forks of this process so far, counted in each child, so that a request need not ask the kernel for its process.
+std::atomic<int> Forks = 0;
+const bool ForksCounted = pthread_atfork(nullptr, nullptr, [] { Forks.fetch_add(1, std::memory_order_relaxed); }) == 0;
+
 /// A libcurl handle and the connections that it keeps.
 class TClient {
  public:
@@ -106,7 +112,9 @@ class TClient {
 
   CURL* Handle() const { return FHandle; }
   /// This process is a fork of the one that the connections belong to.
-  bool Inherited() const { return FProcess != getpid(); }
+  bool Inherited() const {
+    return ForksCounted ? FForks != Forks.load(std::memory_order_relaxed) : FProcess != getpid();
+  }
 
   /// Before each request.
   void Prepare() {
@@ -134,6 +142,7 @@ class TClient {
 
  private:
   std::vector<pollfd> FSockets;
+  int FForks = Forks.load(std::memory_order_relaxed);
   pid_t FProcess = getpid();
   CURL* FHandle = CurlReady ? curl_easy_init() : nullptr;
 };
