@@ -230,6 +230,9 @@ TEST(Masking, FindsSecretsInEveryForm) {
        R"({"headers":{"Authorization":"Bearer ***"}} {\"auth\":\"***\"})"},
       {MaskCredentials(R"(OAuth oauth_token="T", oauth_signature="S%3D", oauth_nonce="n")"),
        R"(OAuth oauth_token="***", oauth_signature="***", oauth_nonce="n")"},
+      // An address leaves an apostrophe as it is, so it ends no value.
+      {MaskCredentials("/a?access_token=it's%20T&x=1 h%3Faccess_token%3Dit's"),
+       "/a?access_token=***&x=1 h%3Faccess_token%3D***"},
   });
 }
 

@@ -51,6 +51,14 @@ TEST(KeptSource, KeepsElementsInTheirPlaceAndListsWhereTheyStood) {
             "<n>new</n></entry>");
 }
 
+TEST(KeptSource, MergesOnlyIntoAnElementOfItsOwnKind) {
+  const auto answer = TXMLElement::Parse("<rsp stat='fail'><err code='5'/></rsp>");
+  TKeptXML kept;
+  kept.Keep(answer);
+  const TXMLText written("<entry xmlns='atom'><a>1</a></entry>");
+  EXPECT_EQ(kept.Merge(written, {"a"}).Text(), written.Text());
+}
+
 TEST(KeptSource, TurnsAnAtomEntryInJSONBackIntoAtomWhateverItsNames) {
   TKeptXML kept;
   kept.KeepAtom(TJSONValue::Parse(R"({"gd$etag":"W/\"1'","title":{"$t":"a<b","type":"text"},

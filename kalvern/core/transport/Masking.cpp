@@ -98,7 +98,7 @@ TSpan Field(std::string_view text, std::size_t at) {
   if (at + 1 < text.size() && text[at + 1] == '"') {
     return {at + 2, std::min(text.find('"', at + 2), text.size())};
   }
-  return {at + 1, std::min(text.find_first_of("& \"'\r\n", at), text.size())};
+  return {at + 1, std::min(text.find_first_of("& \"\r\n", at), text.size())};
 }
 
 /// name%3Dvalue: a field of an address that is itself the value of a field.
@@ -106,7 +106,7 @@ TSpan EncodedField(std::string_view text, std::size_t at) {
   if (text[at] != '%' || !SameText(text.substr(at, 3), "%3D")) return {};
   const auto start = FieldNameStart(text, at);
   if (!OpensField(text, start) || !IsMasked(text.substr(start, at - start))) return {};
-  const auto end = std::min(text.find_first_of("& \"'\r\n", at), text.size());
+  const auto end = std::min(text.find_first_of("& \"\r\n", at), text.size());
   for (auto i = at + 3; i + 3 <= end; ++i) {
     if (text[i] == '%' && SameText(text.substr(i, 3), "%26")) return {at + 3, i};
   }

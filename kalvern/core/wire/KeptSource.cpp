@@ -207,7 +207,9 @@ void TKeptXML::KeepAtom(const TJSONObject& Entry, const TJSONObject& Feed) {
 
 TXMLText TKeptXML::Merge(const TXMLText& Written, TFields Fields) const {
   const auto written = FSource ? TXMLElement::Parse(Written.Text()) : TXMLElement();
-  if (!written) return Written;
+  // What was kept is merged only into an element of its own kind: another never takes the written one's place.
+  const auto local = [](std::string_view name) { return name.substr(name.rfind(':') + 1); };
+  if (!written || local(written.Name()) != local(FSource->Element.Name())) return Written;
   const std::string_view text = Written.Text();
   const auto declaration = text.starts_with("<?xml") ? text.substr(0, text.find("?>") + 2) : std::string_view();
   TXMLText out("{}", Trusted(declaration));
