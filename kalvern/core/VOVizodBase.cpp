@@ -1,6 +1,7 @@
 #include "kalvern/core/VOVizodBase.h"
 
 #include "kalvern/platform/stores/IniFile.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 #include "kalvern/platform/system/Web.h"
 
 namespace kalvern {

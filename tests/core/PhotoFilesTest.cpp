@@ -1,4 +1,5 @@
 #include "kalvern/core/photos/PhotoFiles.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 #include "tests/support/ServiceTest.h"
 
 namespace kalvern::test {

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "kalvern/core/helpers/DateHelpers.h"
-#include "kalvern/platform/system/Files.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern {
 

@@ -5,7 +5,7 @@
 
 #include "kalvern/platform/classes/Strings.h"
 #include "kalvern/platform/system/Crypto.h"
-#include "kalvern/platform/system/Files.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern {
 namespace {

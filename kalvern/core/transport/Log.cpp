@@ -1,5 +1,6 @@
 #include "kalvern/core/VOVizodBase.h"
 #include "kalvern/core/transport/Masking.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern {
 

@@ -4,6 +4,7 @@
 
 #include "kalvern/core/VOVizodBase.h"
 #include "kalvern/core/transport/Exchange.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern {
 namespace {

@@ -5,6 +5,7 @@
 #include "kalvern/core/transport/Exchange.h"
 #include "kalvern/core/transport/Masking.h"
 #include "kalvern/core/wire/FramedStream.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kalvern/core/wire/FramedStream.h"
-#include "kalvern/platform/system/Files.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern {
 namespace {

@@ -6,7 +6,7 @@
 #include "kalvern/platform/formats/Json.h"
 #include "kalvern/platform/ide/Palette.h"
 #include "kalvern/platform/ide/Properties.h"
-#include "kalvern/platform/system/Files.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern {
 namespace {

@@ -4,7 +4,7 @@
 #include <SimpleIni.h>
 
 #include "kalvern/platform/classes/Strings.h"
-#include "kalvern/platform/system/Files.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern {
 namespace {

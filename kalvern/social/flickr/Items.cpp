@@ -1,6 +1,7 @@
 // The requests that photos, sets and galleries make through their component.
 #include "kalvern/core/photos/PhotoFiles.h"
 #include "kalvern/core/wire/MemberReader.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 #include "kalvern/social/flickr/VOVizodCustomFlickr.h"
 
 namespace kalvern::flickr {

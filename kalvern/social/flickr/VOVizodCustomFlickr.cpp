@@ -3,6 +3,7 @@
 #include "kalvern/core/photos/PhotoFiles.h"
 #include "kalvern/core/wire/MemberReader.h"
 #include "kalvern/platform/formats/Xml.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern::flickr {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "kalvern/core/photos/PhotoFiles.h"
 #include "kalvern/core/wire/MemberReader.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern::picasa {
 namespace {

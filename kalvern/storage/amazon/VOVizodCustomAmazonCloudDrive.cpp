@@ -1,6 +1,7 @@
 #include "kalvern/storage/amazon/VOVizodCustomAmazonCloudDrive.h"
 
 #include "kalvern/core/wire/FramedStream.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern::amazon {
 namespace {

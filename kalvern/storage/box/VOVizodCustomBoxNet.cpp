@@ -2,6 +2,7 @@
 
 #include "kalvern/core/wire/ErrorMarker.h"
 #include "kalvern/platform/classes/Finally.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern::box {
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kalvern/core/wire/EnumTable.h"
+#include "kalvern/storage/datastore/ChangeLists.h"
 
 namespace kalvern::datastore {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "kalvern/core/transport/Masking.h"
 #include "kalvern/core/wire/MemberReader.h"
+#include "kalvern/storage/datastore/ChangeLists.h"
 
 namespace kalvern::datastore {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "kalvern/core/helpers/TextHelpers.h"
 #include "kalvern/core/wire/MemberReader.h"
-#include "kalvern/platform/system/Files.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern::dropbox {
 

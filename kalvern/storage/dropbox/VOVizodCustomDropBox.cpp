@@ -1,6 +1,7 @@
 #include "kalvern/storage/dropbox/VOVizodCustomDropBox.h"
 
 #include "kalvern/core/wire/MemberReader.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern::dropbox {
 namespace {

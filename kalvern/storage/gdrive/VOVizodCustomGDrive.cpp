@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "kalvern/core/transport/Masking.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern::gdrive {
 namespace {

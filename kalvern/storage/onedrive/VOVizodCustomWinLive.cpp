@@ -1,6 +1,7 @@
 #include "kalvern/storage/onedrive/VOVizodCustomWinLive.h"
 
 #include "kalvern/core/transport/Masking.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern::onedrive {
 namespace {

@@ -1,3 +1,4 @@
+#include "kalvern/platform/system/PrivateFiles.h"
 #include "kalvern/social/flickr/VOVizodFlickr.h"
 #include "tests/support/ServiceTest.h"
 

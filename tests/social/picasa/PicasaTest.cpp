@@ -1,3 +1,4 @@
+#include "kalvern/platform/system/PrivateFiles.h"
 #include "kalvern/social/picasa/VOVizodPicasa.h"
 #include "tests/support/ServiceTest.h"
 #include "tests/support/WriteBack.h"
