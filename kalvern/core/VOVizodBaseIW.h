@@ -15,12 +15,15 @@ template <class TBase>
 class TRouted : public TBase {
  public:
   using TBase::TBase;
+  /// Leaves the controller first, so that no callback of another thread reaches the component from then on.
+  ~TRouted() override { SetServerController(nullptr); }
 
   /// Borrowed; becomes nullptr when the controller is destroyed.
   TKoxCloudServerController* ServerController() const {
     return static_cast<TKoxCloudServerController*>(FServerController);
   }
-  /// Moves the component's entry from the controller it had to `Value`, which may be nullptr.
+  /// Moves the component's entry from the controller it had to `Value`, which may be nullptr. Waits for a callback
+  /// that runs on it on another thread.
   void SetServerController(TKoxCloudServerController* Value);
 
  protected:

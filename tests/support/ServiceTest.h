@@ -100,23 +100,27 @@ class ServiceTest : public LoopbackTest {
     Component.FToken_Refresh = "r3fresh";
   }
 
-  /// The key of the latest login, which the controller forgets once a callback has used it.
+  /// The key of the latest login, which the controller forgets once a callback has redeemed it.
   std::string RoutingKey() {
     if (!Controller.Clients[0].ID.empty()) FRoutingKey = Controller.Clients[0].ID;
     return FRoutingKey;
   }
   /// The browser comes back with these fields and the routing key.
   void Callback(TStringList fields, const std::string& keyField = "state") {
+    EXPECT_NE(RoutingKey(), "") << "No login was begun";
     fields.Add(keyField + '=' + RoutingKey());
     Controller.ProcessRequest(fields);
   }
-  /// The component handles a callback with these fields and the routing key, as if the controller had routed it.
-  void Respond(TStringList fields, const std::string& keyField = "state") {
-    fields.Add(keyField + '=' + RoutingKey());
-    Component.LoginResponse(fields);
+  /// Begins a login again, as the application does after one that failed, and the browser comes back with these
+  /// fields. For a service whose DoAuth sends no request.
+  void LoginAgain(const TStringList& fields, const std::string& keyField = "state") {
+    Component.DoAuth();
+    Callback(fields, keyField);
   }
-  /// A callback played again with the used key, here with an attacker's code, sends nothing and changes no token.
+  /// The controller has forgotten the key that a callback redeemed, and a callback played again with it, here with an
+  /// attacker's code, sends nothing and changes no token.
   void ExpectKeySpent(const std::string& keyField = "state") {
+    EXPECT_EQ(Controller.Clients[0].ID, "") << "The redeemed key is still in the routing table";
     const auto tokens = [&] {
       return TLines{Component.FToken_Access,  Component.FToken_Access_Secret, Component.FToken_Auth,
                     Component.FToken_Refresh, Stored("ACCESS_TOKEN"),         Stored("AUTH_TOKEN"),

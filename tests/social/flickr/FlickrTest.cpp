@@ -102,10 +102,12 @@ TEST_F(FlickrTest, AFailedLoginStoresAndReportsNothing) {
   Service.Expect("GET <*>request_token<*>").Reply(401, RequestToken);
   Component.DoAuth();
   EXPECT_EQ(Web.Destination(), "relay " + OAuth + "authorize?oauth_token=&perms=delete");
-  Respond({}, "clientid");
+  Callback({}, "clientid");
   for (const char* answer : {"oauth_problem=x&debug_sbs=oauth_token=a&oauth_token_secret=b&c=d&e=f", "oauth_token=a"}) {
+    Service.Expect("GET <*>request_token<*>").Reply(401, RequestToken);
+    Component.DoAuth();
     Service.Expect("GET <*>access_token<*>").Reply(answer);
-    Respond({"oauth_verifier=c0de"}, "clientid");
+    Callback({"oauth_verifier=c0de"}, "clientid");
   }
   EXPECT_EQ(Component.FToken_Access, "");
   EXPECT_THAT(Events, IsEmpty());
