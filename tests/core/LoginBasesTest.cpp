@@ -1,4 +1,3 @@
-#include <barrier>
 #include <mutex>
 #include <thread>
 
@@ -111,26 +110,23 @@ class GoogleCallbacks : public GoogleLogin {
     });
   }
 
-  /// Runs `work(thread)` on `threads` threads that start together, `rounds` times; `between` runs alone before each.
-  static void RunTogether(int threads, int rounds, const std::function<void()>& between,
-                          const std::function<void(int)>& work) {
-    std::barrier start(threads + 1), end(threads + 1);
-    std::vector<std::jthread> pool;
-    for (int thread = 0; thread < threads; ++thread) {
-      pool.emplace_back([&, thread] {
-        for (int round = 0; round < rounds; ++round) {
-          start.arrive_and_wait();
-          work(thread);
-          end.arrive_and_wait();
-        }
-      });
+  /// A user of the shared controller, whose login has begun.
+  struct TUser {
+    TUser(GoogleCallbacks& test, const std::string& name) {
+      Component->App.SetKey("KEY");
+      Component->App.SetSecret("s3cret");
+      Component->PersistTokens = {plIniFile, "user", test.Folder.Path(name + ".ini")};
+      Component->WebApplication = &Web;
+      Component->SetServerController(&test.Controller);
+      Component->DoAuth();
+      const auto consent = TTextHelpers::URLDecode(Web.SentTo);
+      Key = consent.substr(consent.find("&state=") + 7, 36);
     }
-    for (int round = 0; round < rounds; ++round) {
-      between();
-      start.arrive_and_wait();
-      end.arrive_and_wait();
-    }
-  }
+
+    TFakeWebApplication Web;
+    std::unique_ptr<TExposed<TCloudGoogleIW>> Component = std::make_unique<TExposed<TCloudGoogleIW>>();
+    std::string Key;
+  };
 
   TLines TakeRedeemed() {
     const std::scoped_lock lock(FMutex);
@@ -144,7 +140,7 @@ class GoogleCallbacks : public GoogleLogin {
 };
 
 TEST_F(GoogleCallbacks, RedeemOneKeyOnce) {
-  const int Threads = getenv("T") ? atoi(getenv("T")) : 16, Rounds = 200;
+  constexpr int Threads = 16, Rounds = 200;
   std::string key;
   int twice = 0, overwritten = 0;
   int otherEvents = 0;
@@ -167,10 +163,8 @@ TEST_F(GoogleCallbacks, RedeemOneKeyOnce) {
                                    "state=" + key});
       });
   const auto last = TakeRedeemed();
-  std::cout << "rounds with more than one redemption: " << twice + (last.size() > 1)
-            << ", rounds whose first tokens were replaced: " << overwritten << '\n';
-  EXPECT_EQ(twice, 0);
-  EXPECT_EQ(overwritten, 0);
+  EXPECT_EQ(twice, 0) << "rounds with more than one redemption";
+  EXPECT_EQ(overwritten, 0) << "rounds whose first tokens were replaced";
   ASSERT_EQ(last.size(), 1U);
   EXPECT_EQ(Component.FToken_Access, "acc3ss-" + last.front());
   EXPECT_EQ(Stored("ACCESS_TOKEN"), Component.FToken_Access);
@@ -182,25 +176,32 @@ TEST_F(GoogleCallbacks, SignInManyUsersOfOneControllerAtOnce) {
   std::vector<std::string> failures(Users);
   RunTogether(
       Users, Rounds, [] {},
-      [&](int user) {
+      [&](int thread) {
         // Each user's component joins, signs in and is destroyed while the others do the same.
-        TFakeWebApplication web;
-        auto component = std::make_unique<TExposed<TCloudGoogleIW>>();
-        component->App.SetKey("KEY");
-        component->App.SetSecret("s3cret");
-        component->PersistTokens = {plIniFile, "user", Folder.Path("tokens" + std::to_string(user) + ".ini")};
-        component->WebApplication = &web;
-        component->SetServerController(&Controller);
-        component->DoAuth();
-        const auto consent = TTextHelpers::URLDecode(web.SentTo);
-        const auto state = consent.substr(consent.find("&state=") + 7, 36);
-        const auto code = "c0de" + std::to_string(user);
-        Controller.ProcessRequest({"code=" + code, "state=" + state});
-        if (component->FToken_Access != "acc3ss-" + code) failures[user] += component->FToken_Access + ' ';
+        const auto code = "c0de" + std::to_string(thread);
+        TUser user(*this, code);
+        Controller.ProcessRequest({"code=" + code, "state=" + user.Key});
+        if (user.Component->FToken_Access != "acc3ss-" + code) failures[thread] = user.Component->FToken_Access;
       });
   EXPECT_THAT(failures, testing::Each(IsEmpty()));
   EXPECT_EQ(TakeRedeemed().size(), std::size_t{Users * Rounds});
   EXPECT_EQ(Controller.Clients.Count(), 1);
+}
+
+TEST_F(GoogleCallbacks, LeavingWaitsForTheCallbackThatRuns) {
+  TUser user(*this, "leaving");
+  std::atomic<bool> exchanging = false;
+  Service.Otherwise([&](const TRequest& request) {
+    if (!request.URL.ends_with("/o/oauth2/token")) return TReply{200, User};
+    exchanging = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return TReply{200, R"({"access_token":"acc3ss-late"})"};
+  });
+  std::jthread callback([&] { Controller.ProcessRequest({"code=c0de", "state=" + user.Key}); });
+  while (!exchanging) std::this_thread::yield();
+  user.Component->SetServerController(nullptr);
+  EXPECT_EQ(user.Component->FToken_Access, "acc3ss-late");
+  user.Component.reset();
 }
 
 class LiveLogin : public ServiceTest<TCloudLiveIW> {

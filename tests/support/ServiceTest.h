@@ -1,5 +1,8 @@
 #pragma once
 
+#include <barrier>
+#include <thread>
+
 #include "kalvern/core/VOVizodBaseIW.h"
 #include "tests/support/LoopbackService.h"
 #include "tests/support/Scratch.h"
@@ -23,6 +26,28 @@ inline const std::string BearerHeader = "Authorization: Bearer acc3ss";
 inline const std::string JSONHeader = "Content-Type: application/json";
 inline const std::string FormHeader = "Content-Type: application/x-www-form-urlencoded";
 inline const std::string MultipartHeader = "Content-Type: multipart/form-data; boundary=AaB03x";
+
+/// Runs `work(thread)` on `threads` threads that start together, `rounds` times, as a web framework hands requests
+/// that arrive at once each to its own thread; `between` runs alone before each round.
+inline void RunTogether(int threads, int rounds, const std::function<void()>& between,
+                        const std::function<void(int)>& work) {
+  std::barrier start(threads + 1), end(threads + 1);
+  std::vector<std::jthread> pool;
+  for (int thread = 0; thread < threads; ++thread) {
+    pool.emplace_back([&, thread] {
+      for (int round = 0; round < rounds; ++round) {
+        start.arrive_and_wait();
+        work(thread);
+        end.arrive_and_wait();
+      }
+    });
+  }
+  for (int round = 0; round < rounds; ++round) {
+    between();
+    start.arrive_and_wait();
+    end.arrive_and_wait();
+  }
+}
 
 /// Stands for the user's browser; the application's address is "https://app.test".
 struct TFakeWebApplication : TIWApplication {

@@ -155,6 +155,31 @@ TEST_F(PayPalTest, StaysPendingWhileNoMoneyCanHaveMoved) {
   EXPECT_THAT(Events, ElementsAre("canceled", "failed", "failed", "paid"));
 }
 
+TEST_F(PayPalTest, ChargesOnceForReturnsThatArriveTogether) {
+  constexpr int Threads = 16, Rounds = 50;
+  std::atomic<int> charges = 0;
+  Service.Otherwise([&](const TRequest& request) {
+    charges += request.Body.starts_with("METHOD=DoExpressCheckoutPayment");
+    return TReply{200, request.Body.starts_with("METHOD=SetExpressCheckout") ? Announced : "ACK=Success"};
+  });
+  int rounds = 0;
+  std::string key;
+  RunTogether(
+      Threads, Rounds,
+      [&] {
+        if (!key.empty()) rounds += charges.exchange(0) == 1 && std::exchange(Events, {}) == TLines{"paid"};
+        Component.PayOnline(Web);
+        key = RoutingKey();
+      },
+      [&](int) {
+        auto fields = Approval;
+        fields.Add("clientid=" + key);
+        Controller.ProcessRequest(fields);
+      });
+  rounds += charges == 1 && Events == TLines{"paid"};
+  EXPECT_EQ(rounds, Rounds) << "rounds that charged once and said so once";
+}
+
 TEST_F(PayPalTest, NeverRepeatsAChargeWhoseOutcomeIsUnknown) {
   for (const auto end : {CutBeforeAnswer, CutInBody}) {
     BeginCheckout();

@@ -48,6 +48,7 @@ TEST_F(PryvTest, SignsInFromConnectToOnConnected) {
   Callback({"prYvtoken=acc3ss", "prYvusername=joe-2"});
   EXPECT_THAT(Events, ElementsAre("token", "connected"));
   EXPECT_EQ(Stored("EXTRA_DATA"), "joe-2");
+  ExpectKeySpent();
 
   Component.SetExtraData("");
   Service.Expect("GET https://joe-2.pryv.io/profile/public?auth=acc3ss").Reply(R"({"profile":{"name":"error"}})");
