@@ -89,8 +89,10 @@ TEST_F(FlickrTest, SignsInFromConnectToOnConnected) {
       .Expect("GET " + OAuth + "access_token?" + Consumer +
               "&oauth_token=r%2B1&oauth_verifier=c0de%26&oauth_version=1.0&oauth_signature=<*>")
       .Reply(AccessToken);
+  Callback({"oauth_token=r+1"}, "clientid");  // without a verifier it redeems nothing
   Callback({"oauth_verifier=c0de&"}, "clientid");
   EXPECT_EQ(std::tuple(Stored("ACCESS_TOKEN"), Component.UserID), std::tuple("acc3ss", ""));
+  ExpectKeySpent("clientid");
   Get("test.login", "", Ok(User));
   EXPECT_TRUE(Component.Connect());
   EXPECT_EQ(std::tie(Component.UserID, Component.UserName), std::tuple("1@N0", "ann"));
