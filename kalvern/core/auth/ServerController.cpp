@@ -75,15 +75,17 @@ void TKoxCloudServerController::ProcessRequest(const TStrings& QueryFields) {
   if (key.empty()) key = QueryFields.Value("clientid");
   if (key.empty()) return;
   const auto state = FState;  // a handler may destroy this controller
-  std::vector<TVOVizodBase*> clients;
+  // With their lifetimes, since a new component may take the address of one that a handler destroys.
+  std::vector<std::pair<TVOVizodBase*, std::weak_ptr<const void>>> clients;
   {
     const std::scoped_lock lock(state->Mutex);
     for (const auto& entry : Clients) {
-      if (entry.ID == key && entry.Client() && std::ranges::find(clients, entry.Client()) == clients.end())
-        clients.push_back(entry.Client());
+      const auto known = [&](const auto& client) { return client.first == entry.Client(); };
+      if (entry.ID == key && entry.Client() && std::ranges::none_of(clients, known))
+        clients.emplace_back(entry.Client(), entry.Client()->Lifetime());
     }
   }
-  for (auto* client : clients) {
+  for (const auto& [client, lifetime] : clients) {
     const TRouting routing{client, key, state.get(), CurrentRouting};
     {
       // One call at a time into a component: a second callback for it waits, and then finds whether the key is left.
@@ -91,7 +93,7 @@ void TKoxCloudServerController::ProcessRequest(const TStrings& QueryFields) {
       state->Served.wait(lock, [&] { return !state->BusyElsewhere(client); });
       if (!state->Controller) return;
       // A handler may have destroyed the client, or spent or replaced its key.
-      if (state->Entries(client, key).empty()) continue;
+      if (lifetime.expired() || state->Entries(client, key).empty()) continue;
       state->Running.push_back(&routing);
     }
     CurrentRouting = &routing;
