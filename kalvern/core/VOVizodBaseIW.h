@@ -15,7 +15,8 @@ template <class TBase>
 class TRouted : public TBase {
  public:
   using TBase::TBase;
-  /// Leaves the controller first, so that no callback of another thread reaches the component from then on.
+  /// Leaves the controller. The derived parts are gone by then: where callbacks run on other threads, the application
+  /// sets ServerController to nullptr before it destroys the component.
   ~TRouted() override { SetServerController(nullptr); }
 
   /// Borrowed; becomes nullptr when the controller is destroyed.

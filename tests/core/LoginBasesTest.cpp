@@ -159,8 +159,8 @@ TEST_F(GoogleCallbacks, RedeemOneKeyOnce) {
       },
       [&](int thread) {
         // The user's code, and an attacker's with the same key on every other thread.
-        Controller.ProcessRequest({"code=" + (thread == 0 ? std::string("c0de") : "att4ck" + std::to_string(thread)),
-                                   "state=" + key});
+        Controller.ProcessRequest(
+            {"code=" + (thread == 0 ? std::string("c0de") : "att4ck" + std::to_string(thread)), "state=" + key});
       });
   const auto last = TakeRedeemed();
   EXPECT_EQ(twice, 0) << "rounds with more than one redemption";

@@ -97,7 +97,8 @@ TEST_F(TwitterTest, ReportsEachWayInWhichALoginFails) {
   BeginLogin();
   Callback({"denied=REQ", "oauth_token=REQ", "oauth_verifier=c0de"}, "clientid");
   // A refused exchange spends the key: each login is begun again.
-  for (const auto& answer : {std::pair{200, AccessToken + "&user_id=1"}, {200, "a=b&user_id=1&screen_name=ann"},
+  for (const auto& answer : {std::pair{200, AccessToken + "&user_id=1"},
+                             {200, "a=b&user_id=1&screen_name=ann"},
                              {401, AccessToken + "&user_id=1&screen_name=ann"}}) {
     BeginLogin();
     FinishLogin(answer.first, answer.second);
