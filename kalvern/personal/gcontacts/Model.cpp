@@ -53,6 +53,11 @@ constexpr TTextChild<TGPostalAddress> AddressParts[] = {
     {"gd:city", &TGPostalAddress::City},      {"gd:region", &TGPostalAddress::Region},
     {"gd:country", &TGPostalAddress::Country}};
 
+/// Google makes the full name from the parts: the one read goes back until they change.
+constexpr std::string_view FullNameOfParts =
+    "gd:name/gd:fullName<gd:name/gd:namePrefix|gd:name/gd:givenName|gd:name/gd:additionalName|gd:name/gd:familyName|"
+    "gd:name/gd:nameSuffix";
+
 bool HasParts(const auto& item, const auto& parts) {
   return std::ranges::any_of(parts, [&](const auto& part) { return !(item.*part.Member).empty(); });
 }
@@ -213,7 +218,6 @@ TXMLText TGContact::ToXML() const {
         .Add("</gd:organization>");
   }
   WriteLists(xml);
-  // Google makes the full name from the parts: the one read goes back until they change.
   return FSource.Merge(xml.Add("</entry>"), {"content",
                                              "gd:name",
                                              "gd:name/gd:namePrefix",
@@ -221,8 +225,7 @@ TXMLText TGContact::ToXML() const {
                                              "gd:name/gd:additionalName",
                                              "gd:name/gd:familyName",
                                              "gd:name/gd:nameSuffix",
-                                             "gd:name/gd:fullName<gd:name/gd:namePrefix|gd:name/gd:givenName|"
-                                             "gd:name/gd:additionalName|gd:name/gd:familyName|gd:name/gd:nameSuffix",
+                                             FullNameOfParts,
                                              "gContact:nickname",
                                              "gContact:birthday",
                                              "gContact:birthday/@when",
