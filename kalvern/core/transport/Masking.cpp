@@ -139,8 +139,17 @@ TSpan Field(std::string_view text, std::size_t at) {
   if (!OpensField(text, start) || !IsMasked(text.substr(start, nameEnd - start))) return {};
   auto value = at + 1;
   while (value < text.size() && IsBlank(text[value])) ++value;
-  if (OpensQuotes(text, value)) return Quoted(text, value);
-  const auto end = BareEnd(text, value, start > 0 && text[start - 1] == '(');
+  const bool parenthesized = start > 0 && text[start - 1] == '(';
+  if (value < text.size() && text[value] == '\'') {
+    // An address leaves an apostrophe as it is, so a value is in single quotes only where they close it.
+    const auto close = text.find_first_of("'\r\n", value + 1);
+    if (close != npos && text[close] == '\'' && BareEnd(text, close + 1, parenthesized) == close + 1) {
+      return close > value + 1 ? TSpan{value + 1, close} : TSpan{};
+    }
+  } else if (OpensQuotes(text, value)) {
+    return Quoted(text, value);
+  }
+  const auto end = BareEnd(text, value, parenthesized);
   return end > value ? TSpan{value, end} : TSpan{};
 }
 
