@@ -43,13 +43,16 @@ constexpr std::size_t LongestName = 32;
 
 bool IsNameCharacter(char c) { return IsAlphanumeric(c) || c == '_'; }
 
+/// The letter in lower case: names are ASCII, and this runs for every "=", ":" and "<" of a logged answer.
+constexpr char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool SameName(std::string_view a, std::string_view b) {
   std::size_t i = 0, j = 0;
   for (;; ++i, ++j) {
     while (i < a.size() && a[i] == '_') ++i;
     while (j < b.size() && b[j] == '_') ++j;
     if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
-    if (!SameText(a.substr(i, 1), b.substr(j, 1))) return false;
+    if (Folded(a[i]) != Folded(b[j])) return false;
   }
 }
 
@@ -190,7 +193,7 @@ TSpan SchemeCredentials(std::string_view text, std::size_t at) {
   return {};
 }
 
-bool IsAuthorization(std::string_view name) { return SameText(name, "Authorization"); }
+bool IsAuthorization(std::string_view name) { return SameName(name, "Authorization"); }
 
 /// Authorization: credentials, as a header, also Proxy-Authorization.
 TSpan Header(std::string_view text, std::size_t at) {
@@ -243,7 +246,9 @@ constexpr TSpan (*Forms[])(std::string_view, std::size_t) = {Field, EncodedField
 std::string MaskCredentials(std::string_view text) {
   std::string result;
   std::size_t copied = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
+  // Each form begins at one of these characters; the rest of a large answer is passed over at the speed of a search.
+  constexpr std::string_view starts = "=%:<";
+  for (auto at = text.find_first_of(starts); at != npos; at = text.find_first_of(starts, at + 1)) {
     TSpan value;
     for (const auto form : Forms) {
       if (value = form(text, at); value.Start != npos) break;
