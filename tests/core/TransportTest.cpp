@@ -122,7 +122,9 @@ TEST_F(Transport, StreamsFromThePositionAndGivesTheAnswersHeaders) {
 }
 
 TEST_F(Transport, RepeatsOnlyAReadWhenAKeptConnectionDies) {
-  const std::string aborted = "Error 12030 Description The connection ended before the answer was whole";
+  const std::string aborted =
+      "Error 12030 Description The connection ended before the answer was whole: The connection "
+      "died, and the request may not be repeated";
   Service.Expect("GET" + Line);
   Service.Expect("POST" + Line).End(CutBeforeAnswer);
   Component.HttpsGet(URL);  // so that the POST goes over a kept connection
@@ -180,6 +182,7 @@ TEST_F(Transport, ServesADestructorAtTheEndOfAThread) {
 
 TEST_F(Transport, TakesAnAnswerAsWholeOnlyWhenItsEndIsSure) {
   const TLines chunked = {"Transfer-Encoding: chunked"};
+  const std::string failed = "Cannot open URL " + URL + ": ";
   const std::string whole = "2\r\nab\r\n0\r\nSum: 1\r\n\r\n";
   const struct {
     std::string URL;
@@ -188,9 +191,13 @@ TEST_F(Transport, TakesAnAnswerAsWholeOnlyWhenItsEndIsSure) {
   } answers[] = {
       {URL, {200, whole, chunked, ClosedWithoutLength}, "ab"},
       {URL, {200, whole, chunked, CutWithoutLength}, "ab"},
-      {URL, {200, "2\r\nab\r\n", chunked, ClosedWithoutLength}, "Cannot open URL " + URL},
+      {URL,
+       {200, "2\r\nab\r\n", chunked, ClosedWithoutLength},
+       failed + "transfer closed with outstanding read data remaining"},
       {URL, {200, "ab", {}, ClosedWithoutLength}, "ab"},
-      {URL, {200, "ab", {}, CutWithoutLength}, "Cannot open URL " + URL},
+      {URL,
+       {200, "ab", {}, CutWithoutLength},
+       failed + "The answer had no length, and its connection ended without close_notify"},
       {URL, {204, "", {}, CutWithoutLength}, ""},
       // Plain HTTP has no way to tell.
       {Service.Local("http://a.example/r"), {200, "ab", {}, CutWithoutLength}, "ab"},
@@ -213,15 +220,18 @@ TEST_F(Transport, FailsEachFormOnACutOrEndlessAnswerAsItsFamilyFails) {
     const auto thrown = Thrown(send);
     return thrown + " LastError " + std::to_string(Component.LastError());
   };
-  const std::string cut = "Error 12030 Description The connection ended before the answer was whole",
-                    large = "Error 8 Description The answer is larger than the limit for answers";
+  const std::string cutWhy = ": The answer had no length, and its connection ended without close_notify",
+                    largeWhy = ": HttpAnswerLimit is 1000000 bytes",
+                    cut = "Error 12030 Description The connection ended before the answer was whole" + cutWhy,
+                    large = "Error 8 Description The answer is larger than the limit for answers" + largeWhy;
   const struct {
     std::function<std::string()> Send;
     std::string Cut, Endless;
   } forms[] = {
-      {[&] { return Thrown([&] { Component.HttpsGet(URL); }); }, "Cannot open URL " + URL, "Cannot open URL " + URL},
-      {[&] { return Thrown([&] { Component.GetJSONObject(URL); }); }, "Cannot open URL " + URL,
-       "Cannot open URL " + URL},
+      {[&] { return Thrown([&] { Component.HttpsGet(URL); }); }, "Cannot open URL " + URL + cutWhy,
+       "Cannot open URL " + URL + largeWhy},
+      {[&] { return Thrown([&] { Component.GetJSONObject(URL); }); }, "Cannot open URL " + URL + cutWhy,
+       "Cannot open URL " + URL + largeWhy},
       {[&] { return Post(); }, "HttpSendRequest " + cut, "HttpSendRequest " + large},
       {[&] { return Thrown([&] { Component.SendPost(WholeAddress(URL)); }); }, "HttpSendRequest " + cut,
        "HttpSendRequest " + large},
@@ -301,13 +311,51 @@ TEST_F(Transport, NamesTheStepAndTheNumberOfAFailure) {
 
 TEST_F(Transport, FailsARequestThatTheClientRefusesAndLogsTheClientsWords) {
   Component.Agent = std::string(9 << 20, 'a');
-  EXPECT_EQ(Post(), "HttpSendRequest Error 12004 Description The HTTP client failed");
+  EXPECT_EQ(
+      Post(),
+      "HttpSendRequest Error 12004 Description The HTTP client failed: A libcurl function was given a bad argument");
   EXPECT_EQ(LogLines().back(), "HTTPS ERROR:12004 A libcurl function was given a bad argument");
 
   Component.Agent = "agent";
   EXPECT_THAT(Thrown([&] { Component.HttpsGet("https://127.0.0.1:1/r?access_token=acc3ss", Folder.Path("file"), 0); }),
               HasSubstr("Cannot open URL"));
   EXPECT_THAT(LogLines().back(), testing::StartsWith("HTTPS ERROR:12029 Failed to connect to 127.0.0.1 port 1"));
+}
+
+TEST_F(Transport, TellsWhyItDoesNotTrustAHostsCertificate) {
+  const std::string why = "SSL certificate problem: unable to get local issuer certificate";
+  const auto failure = [](const std::function<void()>& send) -> std::tuple<std::string, int, std::string> {
+    try {
+      send();
+    } catch (const ETransferError& error) {
+      return {error.what(), error.Error(), error.Detail()};
+    } catch (const Exception& error) {
+      return {error.what(), 0, ""};
+    }
+    return {"(nothing thrown)", 0, ""};
+  };
+  TMemoryStream stream("x");
+  const std::string trusted = std::getenv("SSL_CERT_FILE");
+  const TFinally restore([&] {
+    Service.PresentUntrustedCertificate(false);
+    setenv("SSL_CERT_FILE", trusted.c_str(), 1);
+  });
+  Service.PresentUntrustedCertificate(true);
+  std::jthread([&] {  // a thread without kept connections, so that each request shakes hands anew
+    EXPECT_EQ(failure([&] { Component.HttpsGet(URL + "?access_token=acc3ss"); }),
+              std::tuple("Cannot open URL " + URL + "?access_token=***: " + why, heInvalidCertificate, why));
+    EXPECT_EQ(failure([&] { Component.HttpsPost(Host, "/r", {}, "", Response); }),
+              std::tuple("HttpSendRequest Error 12045 Description The host's certificate is not trusted: " + why,
+                         heInvalidCertificate, why));
+    EXPECT_EQ(Component.HttpsPut(URL, stream, {}, "", hcPost), "");
+    EXPECT_EQ(std::tuple(Component.LastError(), Component.LastErrorDetail()), std::tuple(heInvalidCertificate, why));
+
+    // The host's private authority, once trusted, lets the same request through.
+    setenv("SSL_CERT_FILE", Service.UntrustedAuthorityFile().c_str(), 1);
+    Service.Expect("GET" + Line).Reply("trusted");
+    EXPECT_EQ(Component.HttpsGet(URL), "trusted");
+  })
+      .join();
 }
 
 TEST_F(Transport, LeavesTheNextRequestWholeAfterAFailure) {
@@ -394,7 +442,9 @@ TEST_F(Transport, TriesOnceMoreWhenAskedForACertificateBeforeSending) {
 }
 
 TEST_F(Transport, SendsAWriteOnceToAHostThatAsksForACertificateAfterReadingIt) {
-  const std::string asked = "Error 12044 Description The host asks for a client certificate";
+  // OpenSSL's words on the alert follow the description.
+  const std::string asked =
+      "Error 12044 Description The host asks for a client certificate: <*>certificate required<*>";
   const auto file = Folder.Write("r", "content");
   TMemoryStream stream("content");
   TCoreCloudHeaders headers;
@@ -433,7 +483,7 @@ TEST_F(Transport, SendsAWriteOnceToAHostThatAsksForACertificateAfterReadingIt) {
       if (kept) Component.HttpsGet(URL);
       Service.Reset();
       Service.Otherwise({.End = CertificateRequired});
-      EXPECT_EQ(send(), failure);
+      EXPECT_THAT(send(), Fits(failure));
       EXPECT_EQ(Service.Requests().size(), 1U);
       Service.Otherwise({200, ""});
     }
@@ -507,7 +557,10 @@ TEST_F(Transport, ReplacesAFileOnlyByAWholeAnswerAndKeepsItsPermissions) {
   const auto target = Folder.Write("file", "old");
   std::filesystem::permissions(target, std::filesystem::perms(0600));
   Service.Expect("GET" + Line).Reply("new").End(CutInBody);
-  EXPECT_EQ(Thrown([&] { Component.HttpsGet(URL, {{"A", "1"}}, target, 0); }), "Cannot open URL " + URL);
+  EXPECT_EQ(Thrown([&] {
+              Component.HttpsGet(URL, {{"A", "1"}}, target, 0);
+            }),
+            "Cannot open URL " + URL + ": transfer closed with 1 bytes remaining to read");
   EXPECT_EQ(Folder.Read("file"), "old");
   EXPECT_THROW(Component.HttpsGet(URL, Folder.Path(), 0), Exception);
 
@@ -536,7 +589,7 @@ TEST_F(Transport, WritesALargeDownloadWholeOrNotAtAll) {
   };
 
   EXPECT_THAT(ending([&] { Service.Otherwise({.Body = body, .End = CutInBody}); }),
-              unchanged("Cannot open URL " + URL));
+              unchanged("Cannot open URL " + URL + ": transfer closed with 1 bytes remaining to read"));
   EXPECT_THAT(ending([&] {
                 Component.OnDownloadProgress = [](auto*, auto&, auto position, auto) {
                   if (position > 700'000) throw Exception("stop");

@@ -101,6 +101,10 @@ class TLoopbackService {
   /// Makes new connections demand a client certificate: the handshake ends in the alert "certificate required"
   /// before any byte of a request can come.
   void DemandClientCertificate(bool demand);
+  /// Makes new connections present a certificate that a private authority signed, which the library does not trust.
+  void PresentUntrustedCertificate(bool present);
+  /// The file with that authority's certificate.
+  std::string UntrustedAuthorityFile() const;
 
   /// The address on loopback that stands for `url`, whose host is one of the library's or lies below ".example".
   std::string Local(std::string_view url) const;

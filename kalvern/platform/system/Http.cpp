@@ -209,7 +209,7 @@ class TTransfer {
       const auto error = AsksForCertificate(first) ? heClientCertificateNeeded : heConnectionAborted;
       return Failed(error, first.empty() ? "The connection died, and the request may not be repeated" : first);
     }
-    if (FTooLarge) return Failed(heAnswerTooLarge, "The answer is larger than the limit");
+    if (FTooLarge) return Failed(heAnswerTooLarge, "HttpAnswerLimit is " + std::to_string(HttpAnswerLimit) + " bytes");
     if (code != CURLE_OK) return Failed(ErrorOf(code, FDetail), *FDetail ? FDetail : curl_easy_strerror(code));
     // libcurl takes an answer cut inside its headers for a whole one
     if (!FHeadersWhole) return Failed(heConnectionAborted, "The answer ended inside its headers");
