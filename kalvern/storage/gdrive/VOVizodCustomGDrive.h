@@ -60,8 +60,10 @@ class TIWQelCustomGDrive : public TGoogleAccount<TTypedDrive<TGDriveItem>> {
   bool GetFileList(const TForm& Query);
   TGDriveItem& AddItem(TCloudItem* Folder);
   /// `Metadata` is an object that still lacks its parent and its closing brace.
-  TAnswer CreateFile(TCloudItem* Folder, TJSONText Metadata);
-  TGDriveItem* UploadAs(TCloudItem* Folder, const std::string& FileName, const TJSONText& Metadata);
+  /// `Convert` asks for the file as a Google document.
+  TAnswer CreateFile(TCloudItem* Folder, TJSONText Metadata, bool Convert = false);
+  TGDriveItem* UploadAs(TCloudItem* Folder, const std::string& FileName, const TJSONText& Metadata,
+                        bool Convert = false);
   TGDriveItem* UpdateFile(TCloudItem* Folder, TGDriveItem* Item, const std::string& FileID,
                           const std::string& FileName);
   TAnswer SetPermission(const std::string& FileID);

@@ -28,8 +28,8 @@ std::string Page(const TLines& resources, const std::string& next = {}) {
 const std::string Docs = Resource("11", "Docs", "0", R"(,"mimeType":"application/vnd.google-apps.folder")");
 const std::string Inner = Resource("13", "inner.txt", "11", R"(,"fileSize":"5")");
 
-TExpectation& ExpectMetadata(TLoopbackService& service, const std::string& body) {
-  return service.Expect("POST " + Files + '?' + Token).Headers({JSONHeader}).Body(body);
+TExpectation& ExpectMetadata(TLoopbackService& service, const std::string& body, const std::string& query = "") {
+  return service.Expect("POST " + Files + '?' + query + Token).Headers({JSONHeader}).Body(body);
 }
 
 /// The file's bytes alone, as its content: Google stores whatever the body holds.
@@ -191,8 +191,10 @@ TEST_F(GDriveTest, SendsNoContentWithoutAnID) {
   }
 }
 
+// files.insert reads "convert" from the query only; the File resource has no such member.
 TEST_F(GDriveTest, ConvertsAnUpload) {
-  ExpectMetadata(Service, R"({"title": "a.\"b","description": "a.\"b","mimeType": "text/plain","convert": "true"})")
+  ExpectMetadata(Service, R"({"title": "a.\"b","description": "a.\"b","mimeType": "text/plain","convert": "true"})",
+                 "convert=true&")
       .Reply(R"({"id":"15"})");
   ExpectContent(Service, "15").Reply(Resource("15", "a.b", "0"));
   Component.SimpleUpload(nullptr, Folder.Write("a.\"b.txt", "hello"));
