@@ -138,7 +138,10 @@ bool TIWQelCustomGDrive::Delete(TCloudItem* ci) {
 
 bool TIWQelCustomGDrive::Download(TCloudItem* ci, const std::string& TargetFile) {
   const auto* item = AsItem(ci);
-  return item && Hosts.Google.Trusts(item->DownloadURL) &&
+  if (!item) return false;
+  // A Google document has no address: the transport cannot open the empty one and throws, without the token.
+  if (item->DownloadURL.empty()) return DownloadFile(WholeAddress(""), {}, TargetFile, item->Size);
+  return Hosts.Google.Trusts(item->DownloadURL) &&
          DownloadFile(WholeAddress(item->DownloadURL).Add("&access_token={}", FToken_Access), {}, TargetFile,
                       item->Size);
 }

@@ -232,6 +232,20 @@ TEST_F(GDriveTest, SharesOnlyWhatGoogleAccepts) {
   }
 }
 
+// A Google document has no content address: its download throws, as the transport does for an address that it cannot
+// open. An address off Google's hosts gives false, and neither sends a request or the token anywhere.
+TEST_F(GDriveTest, DownloadsOnlyFromAnAddressOnGoogle) {
+  TGDriveItem item;
+  const auto target = Folder.Path("target");
+  EXPECT_THAT(Thrown([&] { Component.Download(&item, target); }), testing::StartsWith("Cannot open URL"));
+  item.DownloadURL = Local("https://doc-04.example.com/12?e=1");
+  EXPECT_FALSE(Component.Download(&item, target));
+  EXPECT_THAT(Service.Requests(), testing::IsEmpty());
+  item.DownloadURL = Local("https://doc-04.googleusercontent.com/12?e=a%2Fb");
+  TGDriveScript::Download(Service).Reply("bytes");
+  EXPECT_TRUE(Component.Download(&item, target));
+}
+
 TEST_F(GDriveTest, SurvivesHostileAnswers) {
   const auto file = Folder.Write("up.txt", "hello");
   SweepHostileAnswers(Page({Docs, Inner}, Files + "?page=2"), [&] { Component.GetDriveInfo(); });
