@@ -22,11 +22,16 @@ namespace {
 template <class T>
 using TOwned = std::unique_ptr<T, void (*)(T*)>;
 
-/// Gives `context` a new self-signed certificate for all the hosts, and writes it to `fileName`.
+/// Gives `context` a new self-signed certificate for all the hosts, and writes it to `fileName`. It also holds hosts
+/// that anyone can rent, with a valid certificate, beside the services' own: user content, API gateways, buckets.
 void MakeCertificate(SSL_CTX* context, const std::string& fileName) {
-  std::string names = "IP:127.0.0.1,DNS:localhost,DNS:*.example.localhost,DNS:*.pryv.io.localhost";
+  std::string names =
+      "IP:127.0.0.1,DNS:localhost,DNS:*.example.localhost,DNS:*.pryv.io.localhost,DNS:*.googleusercontent.com.localhost,"
+      "DNS:*.execute-api.us-east-1.amazonaws.com.localhost,DNS:*.s3.amazonaws.com.localhost";
   for (const auto* host : Hosts.All()) {
-    const auto name = std::string(TURLParts(*host).Authority) + ".localhost";
+    auto name = std::string(TURLParts(*host).Authority) + ".localhost";
+    // A form with a "*" in its first label stands for hosts that a wildcard of that label covers.
+    if (name.find('*') != std::string::npos) name.replace(0, name.find('.'), "*");
     names.append(",DNS:").append(name);
     if (host->Kind() == hoDomain) names.append(",DNS:*.").append(name);
   }

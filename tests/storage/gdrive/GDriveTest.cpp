@@ -46,7 +46,7 @@ struct TGDriveScript {
 
   static void List(TLoopbackService& service) {
     const auto content = R"(,"fileSize":"3","etag":"7","downloadUrl":")" +
-                         Local("https://doc-04.googleusercontent.com/12?e=a%2Fb") + '"';
+                         Local("https://doc-04-6k-docs.googleusercontent.com/12?e=a%2Fb") + '"';
     service.Expect(ListRequest + Token).Headers({}).Reply(Page({Inner, Docs, Resource("12", "top.txt", "0", content)}));
   }
   static void CreateFolder(TLoopbackService& service) {
@@ -62,7 +62,7 @@ struct TGDriveScript {
     service.Expect("POST " + Files + "12/trash?" + Token).Headers({}).Body("").Reply(R"({"id":"12"})");
   }
   static TExpectation& Download(TLoopbackService& service) {
-    return service.Expect("GET https://doc-04.googleusercontent.com/12?e=a%2Fb&" + Token).Headers({});
+    return service.Expect("GET https://doc-04-6k-docs.googleusercontent.com/12?e=a%2Fb&" + Token).Headers({});
   }
 };
 
@@ -241,7 +241,7 @@ TEST_F(GDriveTest, DownloadsOnlyFromAnAddressOnGoogle) {
   item.DownloadURL = Local("https://doc-04.example.com/12?e=1");
   EXPECT_FALSE(Component.Download(&item, target));
   EXPECT_THAT(Service.Requests(), testing::IsEmpty());
-  item.DownloadURL = Local("https://doc-04.googleusercontent.com/12?e=a%2Fb");
+  item.DownloadURL = Local("https://doc-04-6k-docs.googleusercontent.com/12?e=a%2Fb");
   TGDriveScript::Download(Service).Reply("bytes");
   EXPECT_TRUE(Component.Download(&item, target));
 }
