@@ -110,17 +110,24 @@ TEST(HostGroup, TrustsOnlyHttpsAddressesOnItsHosts) {
     THost Form{*this, "https://doc-*-docs.example.org"};
   } group;
   for (const char* url : {"https://api.example.com/x", "HTTPS://API.example.com:443/x?y#z", "https://files.example.net",
-                          "https://a.b.files.example.net/c", "https://doc-0s-9o-docs.example.org/c",
-                          "https://DOC-1-DOCS.example.org"}) {
+                          "https://a.b.files.example.net/c"}) {
     EXPECT_TRUE(group.Trusts(url)) << url;
   }
   for (const char* url :
        {"", "/x", "//api.example.com/", "http://api.example.com/x", "https://api.example.com:444/",
         "https://api.example.com.evil.test/", "https://evil.test/?https://api.example.com",
         "https://api.example.com@evil.test/", "https://evil.test\\@api.example.com/", "https://evilfiles.example.net/",
-        "https://files.example.net:8443/", "https://dev.example.com/", "https://example.com/", "https://doc--docs.example.org/",
-        "https://doc-a.b-docs.example.org/", "https://x.doc-1-docs.example.org/", "https://doc-1-docs.example.org.evil.test/",
-        "https://doc-1-docs.example.org:444/", "https://doc-*-docs.example.org/", "https://evil-docs.example.org/"}) {
+        "https://files.example.net:8443/", "https://dev.example.com/", "https://example.com/"}) {
+    EXPECT_FALSE(group.Trusts(url)) << url;
+  }
+  // A form's "*" stands for letters, digits and hyphens within its label.
+  for (const char* url : {"https://doc-0s-9o-docs.example.org/c", "https://DOC-1-DOCS.example.org"}) {
+    EXPECT_TRUE(group.Trusts(url)) << url;
+  }
+  for (const char* url :
+       {"https://doc--docs.example.org/", "https://doc-a.b-docs.example.org/", "https://x.doc-1-docs.example.org/",
+        "https://doc-1-docs.example.org.evil.test/", "https://doc-1-docs.example.org:444/",
+        "https://doc-*-docs.example.org/", "https://evil-docs.example.org/", "https://example.org/"}) {
     EXPECT_FALSE(group.Trusts(url)) << url;
   }
 }

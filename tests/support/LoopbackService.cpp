@@ -26,7 +26,8 @@ using TOwned = std::unique_ptr<T, void (*)(T*)>;
 /// that anyone can rent, with a valid certificate, beside the services' own: user content, API gateways, buckets.
 void MakeCertificate(SSL_CTX* context, const std::string& fileName) {
   std::string names =
-      "IP:127.0.0.1,DNS:localhost,DNS:*.example.localhost,DNS:*.pryv.io.localhost,DNS:*.googleusercontent.com.localhost,"
+      "IP:127.0.0.1,DNS:localhost,DNS:*.example.localhost,DNS:*.pryv.io.localhost,DNS:*.googleusercontent.com."
+      "localhost,"
       "DNS:*.execute-api.us-east-1.amazonaws.com.localhost,DNS:*.s3.amazonaws.com.localhost";
   for (const auto* host : Hosts.All()) {
     auto name = std::string(TURLParts(*host).Authority) + ".localhost";

@@ -35,10 +35,8 @@ class TChosen {
   }
   operator T() const { return FValue; }  // NOLINT(google-explicit-constructor)
   template <class TNumber>
-    requires std::is_arithmetic_v<TNumber>
-  explicit operator TNumber() const {
-    return static_cast<TNumber>(FValue);
-  }
+  requires std::is_arithmetic_v<TNumber>
+  explicit operator TNumber() const { return static_cast<TNumber>(FValue); }
   bool Chosen() const { return FChosen; }
   friend bool operator==(const TChosen& Left, T Right) { return Left.FValue == Right; }
 
@@ -49,7 +47,7 @@ class TChosen {
 
 /// A value of a class is one of that class, whose members and operators it so has.
 template <class T>
-  requires std::is_class_v<T>
+requires std::is_class_v<T>
 class TChosen<T> : public T {
  public:
   explicit TChosen(T Value) : T(std::move(Value)) {}

@@ -283,13 +283,17 @@ TEST(GContactsModel, KindsAndBirthDaysReadAsTheirPlainTypes) {
   EXPECT_TRUE(phone.PhoneType < ptMain);
   const auto word = [](TGPhoneType type) {
     switch (type) {
-      case ptHome: return "home";
-      default: return "other";
+      case ptHome:
+        return "home";
+      default:
+        return "other";
     }
   };
   switch (phone.PhoneType) {
-    case ptHome: break;
-    default: ADD_FAILURE();
+    case ptHome:
+      break;
+    default:
+      ADD_FAILURE();
   }
   EXPECT_STREQ(word(phone.PhoneType), "home");
   TGEmail email, other;

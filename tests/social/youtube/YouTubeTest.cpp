@@ -151,9 +151,9 @@ TEST_F(YouTubeTest, UploadsBetweenItsEvents) {
 
 // The media part names one type: the video type of the file's extension, else the type of any bytes.
 TEST_F(YouTubeTest, UploadsTheMediaAsOneType) {
-  for (const auto& [name, type] : {std::pair("clip.MOV", "video/quicktime"), std::pair("clip.avi", "video/x-msvideo"),
-                                   std::pair("clip.txt", "application/octet-stream"),
-                                   std::pair("clip", "application/octet-stream")}) {
+  for (const auto& [name, type] :
+       {std::pair("clip.MOV", "video/quicktime"), std::pair("clip.avi", "video/x-msvideo"),
+        std::pair("clip.txt", "application/octet-stream"), std::pair("clip", "application/octet-stream")}) {
     Service.Expect(Upload + Key).Body("<*>\r\n--AaB03x\r\nContent-Type: " + std::string(type) + "\r\n\r\nFILM\r\n<*>");
     Component.UploadVideo(Folder.Write(name, "FILM"));
   }
