@@ -28,11 +28,16 @@ struct TCertificate {
 };
 
 /// A new certificate for all the hosts, which `issuer` signs, or itself when there is none; or, for an authority, one
-/// that may sign others.
+/// that may sign others. It also holds hosts that anyone can rent, with a valid certificate, beside the services' own:
+/// user content, API gateways, buckets.
 TCertificate MakeCertificate(const TCertificate* issuer = nullptr, bool authority = false) {
-  std::string names = "IP:127.0.0.1,DNS:localhost,DNS:*.example.localhost,DNS:*.pryv.io.localhost";
+  std::string names =
+      "IP:127.0.0.1,DNS:localhost,DNS:*.example.localhost,DNS:*.pryv.io.localhost,DNS:*.googleusercontent.com."
+      "localhost,DNS:*.execute-api.us-east-1.amazonaws.com.localhost,DNS:*.s3.amazonaws.com.localhost";
   for (const auto* host : Hosts.All()) {
-    const auto name = std::string(TURLParts(*host).Authority) + ".localhost";
+    auto name = std::string(TURLParts(*host).Authority) + ".localhost";
+    // A form with a "*" in its first label stands for hosts that a wildcard of that label covers.
+    if (name.find('*') != std::string::npos) name.replace(0, name.find('.'), "*");
     names.append(",DNS:").append(name);
     if (host->Kind() == hoDomain) names.append(",DNS:*.").append(name);
   }
