@@ -1,6 +1,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <thread>
@@ -310,11 +311,52 @@ TEST_F(Transport, FailsARequestThatTheClientRefusesAndLogsTheClientsWords) {
   EXPECT_THAT(LogLines().back(), testing::StartsWith("HTTPS ERROR:12029 Failed to connect to 127.0.0.1 port 1"));
 }
 
-TEST_F(Transport, GivesUpOnAStalledHost) {
-  HttpTimeouts.Stall = 1;
-  Service.Expect("POST" + Line).End(Stall);
-  EXPECT_THAT(Post(), HasSubstr("Error 12002"));
-  HttpTimeouts = {};
+TEST_F(Transport, GivesUpOnAStallSoonAfterTheLastByteThatMovedAndNotBefore) {
+  HttpTimeouts.Stall = 2;
+  const TFinally restore([] { HttpTimeouts = {}; });
+  const std::string body(10'000, 'x'), timedOut = "Error 12002 Description The request timed out";
+  const auto file = Folder.Write("r", body);
+  // Each form sends its body at once, if it has one, and finds the host still after that.
+  const std::pair<std::function<void(TVOVizodBase&, std::string&)>, std::string> forms[] = {
+      {[&](auto& c, auto&) { c.HttpsGet(URL); }, "Cannot open URL " + URL},
+      {[&](auto& c, auto&) { c.HttpsGet(URL, Folder.Path("got"), 0); }, "Cannot open URL " + URL},
+      {[&](auto& c, auto& answer) { c.HttpsPost(Host, "/r", {}, body, answer); }, "HttpSendRequest " + timedOut},
+      {[&](auto& c, auto& answer) { c.HttpsPatch(Host, "/r", {}, body, answer); }, "HttpSendRequest " + timedOut},
+      {[&](auto& c, auto& answer) { c.HttpsPut(Host, "/r", {}, body, answer); }, "HttpSendRequest " + timedOut},
+      {[&](auto& c, auto& answer) { c.HttpsDelete(Host, "/r", {}, answer); }, "HttpSendRequest " + timedOut},
+      {[&](auto& c, auto& answer) {
+         TMemoryStream stream(body);
+         c.HttpsPost("name", Host, "/r", {}, stream, answer);
+       },
+       "HttpQueryInfo " + timedOut + " 12002"},
+      {[&](auto& c, auto&) {
+         TMemoryStream stream(body);
+         c.HttpsPut(URL, stream, {}, "", hcPut);
+       },
+       "(nothing thrown) 12002"},
+      {[&](auto& c, auto&) { c.HttpsPut(URL, Folder.Path(), "r", {}, "", hcPostMultiPart); }, "(nothing thrown) 12002"},
+      {[&](auto& c, auto&) { c.SendFile(WholeAddress(URL), {}, file, hcPut); }, "(nothing thrown) 12002"},
+  };
+  Service.Otherwise([](const TRequest& request) {
+    return TReply{200, "abc", {}, request.URL.ends_with("trickle") ? Trickle : Stall};
+  });
+  std::string trickled;
+  std::vector<std::jthread> threads;
+  threads.emplace_back([&] { Thrown([&] { trickled = TVOVizodBase().HttpsGet(URL + "/trickle"); }); });
+  for (const auto& [send, failure] : forms) {
+    threads.emplace_back([&] {
+      TVOVizodBase component;
+      const auto start = std::chrono::steady_clock::now();
+      std::string answer;
+      auto outcome = Thrown([&] { send(component, answer); });
+      // The bound has two seconds to spare; a check that averages the speed over seconds comes three seconds late.
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(HttpTimeouts.Stall + 3)) << failure;
+      if (component.LastError() != 0) outcome += ' ' + std::to_string(component.LastError());
+      EXPECT_EQ(outcome, failure);
+    });
+  }
+  threads.clear();
+  EXPECT_EQ(trickled, "abc");
 }
 
 TEST_F(Transport, TriesOnceMoreWhenAskedForACertificateBeforeSending) {
