@@ -38,19 +38,19 @@ std::string Patterned(std::size_t size) {
 
 /// What `action` gives when it runs in a child process, whose changes to itself this process is spared.
 std::string InChild(const std::function<std::string()>& action) {
-  int pipe[2];
-  if (pipe2(pipe, O_CLOEXEC) != 0) return "no pipe";
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return "no pipe";
   const pid_t child = fork();
   if (child == 0) {
     const auto outcome = action();
-    write(pipe[1], outcome.data(), outcome.size());
+    write(ends[1], outcome.data(), outcome.size());
     _exit(0);
   }
-  close(pipe[1]);
+  close(ends[1]);
   std::string outcome;
   char bytes[256];
-  for (ssize_t count = 0; (count = read(pipe[0], bytes, sizeof bytes)) > 0;) outcome.append(bytes, count);
-  close(pipe[0]);
+  for (ssize_t count = 0; (count = read(ends[0], bytes, sizeof bytes)) > 0;) outcome.append(bytes, count);
+  close(ends[0]);
   waitpid(child, nullptr, 0);
   return outcome;
 }
