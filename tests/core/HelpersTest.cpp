@@ -164,19 +164,6 @@ TEST(WireText, EscapesEachValueForItsPlace) {
   });
 }
 
-TEST(Masking, HidesValuesAndNothingElse) {
-  ExpectTexts({
-      {MaskCredentials("GET: /a?access_token=T&alt=json&key=K monkey=1&country-code=us"),
-       "GET: /a?access_token=***&alt=json&key=*** monkey=1&country-code=us"},
-      {MaskCredentials("RESULT:oauth_token=T&oauth_token_secret=S\r\ncode=C"),
-       "RESULT:oauth_token=***&oauth_token_secret=***\r\ncode=***"},
-      {MaskCredentials(R"({"refresh_token" : "a\"b","code":"kept","token":5,"id_token":"cut)"),
-       R"({"refresh_token" : "***","code":"kept","token":5,"id_token":"***)"},
-      {MaskCredentials(R"({"next":"h?x=1\u0026access_token=T"} <a href="?x&amp;auth=T">)"),
-       R"({"next":"h?x=1\u0026access_token=***"} <a href="?x&amp;auth=***">)"},
-  });
-}
-
 TEST(Masking, HidesTheValueOfEachSecretName) {
   for (const std::string name : {"access_token",
                                  "oauth2_access_token",
@@ -204,7 +191,9 @@ TEST(Masking, HidesTheValueOfEachSecretName) {
                                  "PWD",
                                  "SIGNATURE",
                                  "ACCT",
-                                 "CVV2"}) {
+                                 "CVV2",
+                                 "tempauth",
+                                 "authkey"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(MaskCredentials("a=1&" + name + "=T&b=2"), "a=1&" + name + "=***&b=2");
     EXPECT_EQ(MaskCredentials(R"({")" + name + R"(":"T","b":2})"), R"({")" + name + R"(":"***","b":2})");
@@ -213,34 +202,89 @@ TEST(Masking, HidesTheValueOfEachSecretName) {
   EXPECT_EQ(MaskCredentials("code=T"), "code=***");
 }
 
-TEST(Masking, FindsSecretsInEveryForm) {
-  ExpectTexts({
-      {MaskCredentials("https://app.test/back#access_token=T&state=1"),
-       "https://app.test/back#access_token=***&state=1"},
-      {MaskCredentials("url=https%3A%2F%2Fh%2Fa%3Faccess_token%3DT%26x%3D1 next"),
-       "url=https%3A%2F%2Fh%2Fa%3Faccess_token%3D***%26x%3D1 next"},
-      {MaskCredentials("url=h%3Fx%3D1%26refresh_token%3dT"), "url=h%3Fx%3D1%26refresh_token%3d***"},
-      {MaskCredentials(R"({"error":"{\"access_token\":\"T\",\"x\":1}"})"),
-       R"({"error":"{\"access_token\":\"***\",\"x\":1}"})"},
-      {MaskCredentials("<r><access_token>T</access_token><ns:oauth_token_secret>S</ns:oauth_token_secret></r>"),
-       "<r><access_token>***</access_token><ns:oauth_token_secret>***</ns:oauth_token_secret></r>"},
-      {MaskCredentials("Authorization: Bearer T\r\nAuthorization: basic QWxhZGRpbg==\r\n"),
-       "Authorization: Bearer ***\r\nAuthorization: basic ***\r\n"},
-      {MaskCredentials(R"({"headers":{"Authorization":"Bearer T"}} {\"auth\":\"Bearer T\"})"),
-       R"({"headers":{"Authorization":"Bearer ***"}} {\"auth\":\"***\"})"},
-      {MaskCredentials(R"(OAuth oauth_token="T", oauth_signature="S%3D", oauth_nonce="n")"),
-       R"(OAuth oauth_token="***", oauth_signature="***", oauth_nonce="n")"},
-      // An address leaves an apostrophe as it is, so it ends no value.
-      {MaskCredentials("/a?access_token=it's%20T&x=1 h%3Faccess_token%3Dit's"),
-       "/a?access_token=***&x=1 h%3Faccess_token%3D***"},
-  });
+/// Each text as the log holds it, without its time stamp and line end.
+class TLogged {
+ public:
+  TLogged() { Component.SetLogFileName(Folder.Path("log")), Component.Logging = true; }
+
+  std::string operator()(std::string_view text) {
+    std::filesystem::remove(Folder.Path("log"));
+    Component.Log(text);
+    const auto line = Folder.Read("log");
+    return line.size() < 18 ? "(no line)" : line.substr(16, line.size() - 18);
+  }
+
+ private:
+  TScratchFolder Folder;
+  TVOVizodBase Component;
+};
+
+TEST(Log, MasksEverySecretValue) {
+  TLogged logged;
+  for (const auto& [text, expected] : std::initializer_list<std::pair<std::string, std::string>>{
+           {"GET: /a?access_token=T&alt=json&key=K monkey=1&country-code=us",
+            "GET: /a?access_token=***&alt=json&key=*** monkey=1&country-code=us"},
+           {"RESULT:oauth_token=T&oauth_token_secret=S\r\ncode=C",
+            "RESULT:oauth_token=***&oauth_token_secret=***\r\ncode=***"},
+           {"tempauth=T&authkey=K (access_token=T)", "tempauth=***&authkey=*** (access_token=***)"},
+           {R"(refresh_token = "T" token =T)", R"(refresh_token = "***" token =***)"},
+           {"key='Shoe size'&x=1", "key='***'&x=1"},
+           {"https://app.test/back#access_token=T&state=1", "https://app.test/back#access_token=***&state=1"},
+           {"/a?access_token=it's%20T&x=1 h%3Faccess_token%3Dit's", "/a?access_token=***&x=1 h%3Faccess_token%3D***"},
+           {"url=https%3A%2F%2Fh%2Fa%3Faccess_token%3DT%26x%3D1 next",
+            "url=https%3A%2F%2Fh%2Fa%3Faccess_token%3D***%26x%3D1 next"},
+           {"url=h%3Fx%3D1%26refresh_token%3dT", "url=h%3Fx%3D1%26refresh_token%3d***"},
+           // JSON members, in any quotes and layout, and JSON inside a JSON string
+           {R"({"refresh_token" : "a\"b","code":"kept","token":5,"id_token":"cut)",
+            R"({"refresh_token" : "***","code":"kept","token":5,"id_token":"***)"},
+           {"{\"access_token\"\r\n:\"T\",\"refresh_token\":\n  \"R\"}",
+            "{\"access_token\"\r\n:\"***\",\"refresh_token\":\n  \"***\"}"},
+           {"{'access_token': 'T', 'authKey':'K'}", "{'access_token': '***', 'authKey':'***'}"},
+           {R"({"error":"{\"access_token\":\"T\",\"x\":1}"})", R"({"error":"{\"access_token\":\"***\",\"x\":1}"})"},
+           // Fields and headers that a JSON string quotes
+           {R"({"next":"h?x=1\u0026access_token=T"} <a href="?x&amp;auth=T">)",
+            R"({"next":"h?x=1\u0026access_token=***"} <a href="?x&amp;auth=***">)"},
+           {R"({"error":"sent grant_type=refresh_token\u0026refresh_token=T\u0026client_id=1"})",
+            R"({"error":"sent grant_type=refresh_token\u0026refresh_token=***\u0026client_id=1"})"},
+           {R"({"error":"request:\naccess_token=T\tsent \"access_token=T\" x"})",
+            R"({"error":"request:\naccess_token=***\tsent \"access_token=***\" x"})"},
+           {R"({"url":"https:\/\/h\/a?access_token=T\/U\/"})", R"({"url":"https:\/\/h\/a?access_token=***"})"},
+           {R"({"sent":"OAuth oauth_token=\"T\", oauth_nonce=\"n\""})",
+            R"({"sent":"OAuth oauth_token=\"***\", oauth_nonce=\"n\""})"},
+           // XML elements, also with a namespace or attributes
+           {"<r><access_token>T</access_token><ns:oauth_token_secret>S</ns:oauth_token_secret></r>",
+            "<r><access_token>***</access_token><ns:oauth_token_secret>***</ns:oauth_token_secret></r>"},
+           {R"(<refresh_token type="t">T</refresh_token><a>?auth=T</a><b>1</b>)",
+            R"(<refresh_token type="t">***</refresh_token><a>?auth=***</a><b>1</b>)"},
+           // Authorization values: the credentials' own characters only
+           {"Authorization: Bearer T.b-c_d~e+f/g==, x\r\nAuthorization: basic QWxhZGRpbg==\r\n",
+            "Authorization: Bearer ***, x\r\nAuthorization: basic ***\r\n"},
+           {R"(Proxy-Authorization:OAuth T; {"Authorization": "Bearer T"} {\"authorization\":\"Basic T=\"})",
+            R"(Proxy-Authorization:OAuth ***; {"Authorization": "Bearer ***"} {\"authorization\":\"Basic ***\"})"},
+           {R"({"headers":{"Authorization":"Bearer T"}} {\"auth\":\"Bearer T\"})",
+            R"({"headers":{"Authorization":"Bearer ***"}} {\"auth\":\"***\"})"},
+           {R"(Authorization: OAuth oauth_token="T", oauth_signature="S%3D", oauth_nonce="n")",
+            R"(Authorization: OAuth oauth_token="***", oauth_signature="***", oauth_nonce="n")"},
+       }) {
+    EXPECT_EQ(logged(text), expected) << text;
+  }
 }
 
-TEST(Masking, LeavesWhatIsNoSecret) {
-  for (const std::string text :
-       {"monkey=1&country-code=us&tokens=2&key_id=3", R"({"code":"kept","token":5,"token_type":"bearer"})",
-        "<code>404</code><Keys>k</Keys>", "Bearer", "WWW-Authenticate: Bearer", "%3Dx%26code", "\\u0026=1"}) {
-    EXPECT_EQ(MaskCredentials(text), text);
+TEST(Log, LeavesWhatIsNoSecret) {
+  TLogged logged;
+  for (const std::string text : {
+           "monkey=1&country-code=us&tokens=2&key_id=3&access_token=&x==1",
+           "%3Dx%26code \\u0026=1 (code)",
+           // "code" is masked as a field only: as a JSON member or an XML element it is a status or an error's number.
+           R"({"error":{"message":"Bad access_token","code":190},"token":5,"token_type":"bearer","tokens":"x"})",
+           "<code>404</code><Keys>k</Keys><token></token><token type=\"t\"/><secrets>1</secrets>",
+           "<feed><entry><title>Basic plan</title></entry><entry><title>Pro</title></entry></feed>",
+           R"({"message":"Bearer of good news","note":"OAuth is how Basic apps get a Bearer token"})",
+           "Bearer\r\nWWW-Authenticate: Bearer realm=\"api\", error=\"invalid_token\"\r\nAuthorization: OAuth "
+           "realm=\"x\"",
+           "Authorization: Bearer \r\nAuthorization: Basic",
+       }) {
+    EXPECT_EQ(logged(text), text);
   }
 }
 

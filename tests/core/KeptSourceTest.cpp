@@ -22,6 +22,15 @@ TEST(KeptSource, MergesTheModelsFieldsIntoWhatWasRead) {
       // A field that is the model's only when written stays when it is not.
       {R"({"t":{}})", {"t/z?"}, R"({"a":1,"b":{"c":2,"d":3,"e":[4]},"f":"x","g":{"h":5},"t":{"z":"Rome"}})"},
       {R"({"t":{"z":"Oslo"}})", {"t/z?"}, R"({"a":1,"b":{"c":2,"d":3,"e":[4]},"f":"x","g":{"h":5},"t":{"z":"Oslo"}})"},
+      // A kept member that describes a value goes when the written value differs from the one read, and only then.
+      {R"({"f":"y","b":{"c":7}})",
+       {"f", "b/c", "g<f", "t/z<b/c|f"},
+       R"({"a":1,"b":{"c":7,"d":3,"e":[4]},"f":"y","t":{}})"},
+      {R"({"f":"x","b":{"c":2}})",
+       {"f", "b/c", "g<f", "t/z<b/c|f"},
+       R"({"a":1,"b":{"c":2,"d":3,"e":[4]},"f":"x","g":{"h":5},"t":{"z":"Rome"}})"},
+      // A field goes also from an object that the written text lacks.
+      {R"({})", {"g/h"}, R"({"a":1,"b":{"c":2,"d":3,"e":[4]},"f":"x","g":{},"t":{"z":"Rome"}})"},
       // A whole field replaces the object, and an array is never merged.
       {R"({"g":{"i":1},"b":{"e":[]}})",
        {"g", "b/e"},
@@ -49,6 +58,25 @@ TEST(KeptSource, KeepsElementsInTheirPlaceAndListsWhereTheyStood) {
   EXPECT_EQ(sent.Text(),
             "<?xml version='1.0'?><entry k='1' xmlns='atom' xmlns:x='ex' w='3'><a>9</a><x:b/><l n='3'/><a>2</a>"
             "<n>new</n></entry>");
+}
+
+TEST(KeptSource, DropsAKeptMemberOfAnElementWhenTheValueThatItDescribesChanges) {
+  TKeptXML kept;
+  kept.Keep(TXMLElement::Parse("<p n='1' uri='u'>+1<c code='IE'>Ireland</c><f>F</f></p>"));
+  const TFields fields = {"@n", "c", "@uri<.", "c/@code<c", "f<c", "g/@k"};
+  const std::pair<std::string, std::string> cases[] = {
+      {"<p n='1'>+1<c>Ireland</c></p>", "<p n='1' uri='u'>+1<c code='IE'>Ireland</c><f>F</f></p>"},
+      {"<p n='2'>+2<c>Ireland</c></p>", "<p n='2'>+2<c code='IE'>Ireland</c><f>F</f></p>"},
+      {"<p n='1'>+1<c>France</c></p>", "<p n='1' uri='u'>+1<c>France</c></p>"},
+      {"<p n='1'>+1</p>", "<p n='1' uri='u'>+1</p>"},
+  };
+  for (const auto& [written, sent] : cases) {
+    EXPECT_EQ(kept.Merge(TXMLText("{}", Trusted(written)), fields).Text(), sent) << written;
+  }
+  // A field goes also from an element that the written text lacks.
+  TKeptXML nested;
+  nested.Keep(TXMLElement::Parse("<p><g k='1' j='2'/></p>"));
+  EXPECT_EQ(nested.Merge(TXMLText("<p/>"), fields).Text(), "<p><g j='2'/></p>");
 }
 
 TEST(KeptSource, MergesOnlyIntoAnElementOfItsOwnKind) {

@@ -370,6 +370,73 @@ TEST_F(Transport, FailsARequestThatTheClientRefusesAndLogsTheClientsWords) {
   EXPECT_THAT(LogLines().back(), testing::StartsWith("HTTPS ERROR:12029 Failed to connect to 127.0.0.1 port 1"));
 }
 
+TEST_F(Transport, LeavesTheNextRequestWholeAfterAFailure) {
+  const auto port = Host.substr(Host.find(':'));
+  const auto good = Service.Local("https://a.example/good");
+  const auto get = [&](const std::string& url) { Component.HttpsGet(url); };
+  const auto agent = Component.Agent;
+  const struct {
+    std::string Failure;
+    TReply Answer;  // to every request but the good ones
+    std::function<void()> Send;
+  } failures[] = {
+      {"a refused connection", {}, [&] { get("https://127.0.0.1:1/a"); }},
+      {"an unresolvable name", {}, [&] { get("https://unknown.invalid/b"); }},
+      {"an unresolvable name reached through a redirect",
+       {302, "moved", {"Location: https://unknown.invalid/b"}},
+       [&] { get(URL); }},
+      {"a refused TLS handshake", {}, [&] { get("https://uncertified.localhost" + port + "/r"); }},
+      {"a stall",
+       {.End = Stall},
+       [&] {
+         HttpTimeouts.Stall = 1;
+         const TFinally restore([] { HttpTimeouts = {}; });
+         get(URL);
+       }},
+      {"a cut answer", {.Body = "whole", .End = CutInBody}, [&] { get(URL); }},
+      {"an answer over the limit", {200, "{", {}, Endless}, [&] { get(URL); }},
+      {"a progress handler that throws",
+       {200, std::string(3000, 'x')},
+       [&] {
+         Component.OnDownloadProgress = [](auto&&...) { throw Exception("stop"); };
+         const TFinally restore([&] { Component.OnDownloadProgress = {}; });
+         get(URL);
+       }},
+      {"a refused redirect", {302, "moved", {"Location: " + Service.Local("http://a.example/r")}}, [&] { get(URL); }},
+      {"an option that the client refuses",
+       {},
+       [&] {
+         Component.Agent = std::string(9 << 20, 'a');
+         const TFinally restore([&] { Component.Agent = agent; });
+         get(URL);
+       }},
+  };
+  for (const auto& [failure, answer, send] : failures) {
+    Service.Otherwise([answer](const TRequest& request) {
+      return request.URL.ends_with("/good") ? TReply{200, "good"} : answer;
+    });
+    for (const bool kept : {false, true}) {
+      std::jthread([&] {  // a thread of its own, which keeps no connection yet
+        SCOPED_TRACE(failure + (kept ? " over a kept connection" : " over a new connection"));
+        TVOVizodBase other;
+        const auto fetch = [&](TVOVizodBase& component) {
+          std::string body;
+          const auto thrown = Thrown([&] { body = component.HttpsGet(good); });
+          return body.empty() ? thrown : body;
+        };
+        if (kept) {
+          EXPECT_EQ(fetch(Component), "good");
+        }
+        EXPECT_NE(Thrown(send), "(nothing thrown)");
+        EXPECT_EQ(fetch(Component), "good");
+        EXPECT_EQ(fetch(other), "good");
+        EXPECT_EQ(Thrown([&] { Component.HttpsPost(Host, "/good", {}, "", Response); }), "(nothing thrown)");
+      })
+          .join();
+    }
+  }
+}
+
 TEST_F(Transport, GivesUpOnAStallSoonAfterTheLastByteThatMovedAndNotBefore) {
   HttpTimeouts.Stall = 2;
   const TFinally restore([] { HttpTimeouts = {}; });

@@ -3,15 +3,160 @@
 #include "kalvern/core/wire/WireText.h"
 #include "tests/fuzz/Fuzz.h"
 
-void kalvern::Fuzz(const std::string& input) {
-  constexpr const char* Mark = "s3cret";
-  if (Contains(input, Mark)) return;
-  MaskCredentials(input);
-  // No other value of a request or an answer, and no character of the token's own, lets the token show.
-  Require(!Contains(MaskCredentials(TAddress("/{}?q={}&access_token={}{}", input, input, input, Mark).Text()), Mark));
-  Require(
-      !Contains(MaskCredentials(TJSONText(R"({"a":"{}","access_token":"{}{}"})", input, input, Mark).Text()), Mark));
-  Require(!Contains(MaskCredentials(TXMLText("<a>{}</a><accessToken>{}{}</accessToken>", input, input, Mark).Text()),
-                    Mark));
-  Require(!Contains(MaskCredentials(input + "\r\nAuthorization: Bearer " + Mark), Mark));
+namespace kalvern {
+namespace {
+
+/// Draws choices from the input, and the first choice once it is used up.
+class TChoices {
+ public:
+  explicit TChoices(std::string_view input) : FInput(input) {}
+
+  bool More() const { return FAt < FInput.size(); }
+  unsigned Next(unsigned count) { return More() ? static_cast<unsigned char>(FInput[FAt++]) % count : 0; }
+  template <std::size_t N>
+  std::string_view Of(const std::string_view (&options)[N]) {
+    return options[Next(N)];
+  }
+
+ private:
+  std::string_view FInput;
+  std::size_t FAt = 0;
+};
+
+/// A text made of pieces, and the same text as the mask must give it back: each secret value in asterisks.
+struct TLine {
+  std::string Text, Masked;
+
+  void Add(std::string_view piece) { Text += piece, Masked += piece; }
+  void Secret(std::string_view value) { Text += value, Masked += "***"; }
+};
+
+constexpr std::string_view SecretNames[] = {"access_token",  "accessToken",
+                                            "ACCESS_TOKEN",  "oauth2_access_token",
+                                            "oauth_token",   "oauth_token_secret",
+                                            "refresh_token", "client_secret",
+                                            "secret",        "auth",
+                                            "readToken",     "key",
+                                            "api_key",       "oauth_signature",
+                                            "id_token",      "token",
+                                            "password",      "PWD",
+                                            "tempauth",      "authkey",
+                                            "CVV2"};
+/// Text that holds no secret, prose and the names of fields that are none among it; the mask must leave all of it.
+constexpr std::string_view Filler[] = {"0",      "42",    " ",     ".",      "-",    "(",         ")",
+                                       "[",      "|",     "!",     "title",  "plan", "monkey",    "tokens=1",
+                                       "key_id", "Basic", "OAuth", "Bearer", "of",   "good news", "Authorization",
+                                       "\r\n",   "<b>",   "</b>",  "\"x\"",  "'y'",  "code"};
+constexpr std::string_view Openers[] = {"?", "&", " ", "(", "\r\n", "\"", "'", ",", ";", ":", "#", "\\u0026", "\\n"};
+constexpr std::string_view Ends[] = {"&", " ", "\"", "\r\n", "<", "\\u0026", "\\\""};
+constexpr std::string_view Quotes[] = {"\"", "'", "\\\""};
+constexpr std::string_view Blanks[] = {"", " ", "\r\n", "\n  "};
+constexpr std::string_view Schemes[] = {"Bearer", "Basic", "OAuth", "bearer"};
+
+/// A secret value: no masked name can be read into it, and it holds only the characters of a token.
+std::string Value(TChoices& choices) {
+  constexpr std::string_view characters = "ABCXYZabcxyz0189-._~+/";
+  std::string value = "z9";
+  for (auto length = choices.Next(16); length > 0; --length) value += characters[choices.Next(characters.size())];
+  return value;
 }
+
+std::string_view Name(TChoices& choices, bool field) {
+  return field && choices.Next(8) == 0 ? "code" : choices.Of(SecretNames);
+}
+
+void AddField(TLine& line, TChoices& choices) {
+  const auto opener = choices.Of(Openers);
+  line.Add(opener), line.Add(Name(choices, true));
+  line.Add(choices.Of({"=", " = ", " =", "= "}));
+  if (choices.Next(2) == 0) {
+    const auto quote = choices.Of(Quotes);
+    line.Add(quote), line.Secret(Value(choices)), line.Add(quote), line.Add(choices.Of(Ends));
+  } else {
+    line.Secret(Value(choices));
+    line.Add(opener == "(" && choices.Next(2) == 0 ? ")" : choices.Of(Ends));
+  }
+}
+
+void AddEncodedField(TLine& line, TChoices& choices) {
+  line.Add(choices.Of({"%3F", "%26"})), line.Add(Name(choices, true)), line.Add("%3D");
+  line.Secret(Value(choices)), line.Add(choices.Of({"%26", "&", " "}));
+}
+
+void AddMember(TLine& line, TChoices& choices) {
+  const auto quote = choices.Of(Quotes);
+  line.Add(quote), line.Add(Name(choices, false)), line.Add(quote);
+  line.Add(choices.Of(Blanks)), line.Add(":"), line.Add(choices.Of(Blanks));
+  line.Add(quote), line.Secret(Value(choices)), line.Add(quote);
+}
+
+void AddElement(TLine& line, TChoices& choices) {
+  const auto name = std::string(choices.Of({"", "ns:"})) + std::string(Name(choices, false));
+  line.Add("<" + name), line.Add(choices.Of({">", " type=\"t\">", "\r\n a='1'>"}));
+  line.Secret(Value(choices)), line.Add("</" + name + ">");
+}
+
+void AddAuthorization(TLine& line, TChoices& choices) {
+  const auto scheme = choices.Of(Schemes);
+  const auto padding = scheme == "Basic" ? choices.Of({"", "=", "=="}) : "";
+  if (choices.Next(2) == 0) {
+    line.Add(choices.Of({"\r\n", "\r\nProxy-"})), line.Add("Authorization:"), line.Add(choices.Of({"", " "}));
+    line.Add(scheme), line.Add(" "), line.Secret(Value(choices) + std::string(padding));
+    line.Add(choices.Of({"\r\n", ", x", "; x", " x"}));
+  } else {
+    const auto quote = choices.Of(Quotes);
+    line.Add(quote), line.Add("Authorization"), line.Add(quote), line.Add(choices.Of(Blanks)), line.Add(":");
+    line.Add(quote), line.Add(scheme), line.Add(" "), line.Secret(Value(choices) + std::string(padding));
+    line.Add(quote);
+  }
+}
+
+}  // namespace
+
+void Fuzz(const std::string& input) {
+  // The input read as a recipe: filler that the mask must leave, and secrets in each form, which it must hide.
+  TChoices choices(input);
+  TLine line;
+  while (choices.More()) {
+    switch (choices.Next(6)) {
+      case 0:
+        for (auto count = choices.Next(6); count > 0; --count) line.Add(choices.Of(Filler));
+        break;
+      case 1:
+        AddField(line, choices);
+        break;
+      case 2:
+        AddEncodedField(line, choices);
+        break;
+      case 3:
+        AddMember(line, choices);
+        break;
+      case 4:
+        AddElement(line, choices);
+        break;
+      default:
+        AddAuthorization(line, choices);
+    }
+  }
+  Require(MaskCredentials(line.Text) == line.Masked);
+
+  // The input read as text: no other value of a request or an answer, and no character of the token's own, lets the
+  // token show. A text that spells the token outside the value (a builder drops a NUL, say) proves nothing.
+  constexpr std::string_view Mark = "s3cret";
+  MaskCredentials(input);
+  const auto hides = [&](const auto& build) {
+    return Contains(build("x"), Mark) || !Contains(MaskCredentials(build(Mark)), Mark);
+  };
+  Require(hides([&](std::string_view token) {
+    return TAddress("/{}?q={}&access_token={}{}", input, input, input, token).Text();
+  }));
+  Require(hides([&](std::string_view token) {
+    return TJSONText(R"({"a":"{}","access_token":"{}{}"})", input, input, token).Text();
+  }));
+  Require(hides([&](std::string_view token) {
+    return TXMLText("<a>{}</a><accessToken>{}{}</accessToken>", input, input, token).Text();
+  }));
+  Require(hides([&](std::string_view token) { return input + "\r\nAuthorization: Bearer " + std::string(token); }));
+}
+
+}  // namespace kalvern

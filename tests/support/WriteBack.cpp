@@ -48,7 +48,35 @@ void AddLost(std::vector<std::string>& lost, const TXMLElement& read, const TXML
   }
 }
 
+std::vector<std::string_view> Places(std::string_view text) {
+  constexpr std::string_view gap = "<*>";
+  std::vector<std::string_view> places;
+  for (auto at = text.find(gap); at != std::string_view::npos; at = text.find(gap)) {
+    places.push_back(text.substr(0, at));
+    text.remove_prefix(at + gap.size());
+  }
+  places.push_back(text);
+  return places;
+}
+
 }  // namespace
+
+std::string Changed(std::string text, std::string_view field, std::string_view from, std::string_view to) {
+  const auto froms = Places(from), tos = Places(to);
+  EXPECT_EQ(froms.size(), tos.size()) << field;
+  auto at = text.find(froms[0]);
+  EXPECT_TRUE(at != std::string::npos && text.find(froms[0], at + 1) == std::string::npos) << field;
+  for (std::size_t place = 0; place < std::min(froms.size(), tos.size()); ++place) {
+    at = text.find(froms[place], at);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << field << ": no " << froms[place];
+      break;
+    }
+    text.replace(at, froms[place].size(), tos[place]);
+    at += tos[place].size();
+  }
+  return text;
+}
 
 std::string XMLLines(std::string_view xml) {
   std::vector<std::string> lines;

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kalvern/platform/formats/Json.h"
@@ -11,8 +13,8 @@
 
 namespace kalvern::test {
 
-/// One change to a model that was read, and the one place where the object sent back differs from the object read:
-/// `From` in the read text becomes `To`.
+/// One change to a model that was read, and where the object sent back differs from the object read: `From` in the
+/// read text becomes `To`. A "<*>" in both stands for what stays between two places that the change touches.
 template <class TItem>
 struct TWriteBackRow {
   std::string Field;
@@ -20,12 +22,12 @@ struct TWriteBackRow {
   std::string From, To;
 };
 
-/// The read text with the row's change, which must touch it exactly once.
+/// `text` with `from` made `to`; the first place must occur exactly once, and each later one after it.
+std::string Changed(std::string text, std::string_view field, std::string_view from, std::string_view to);
+
 template <class TItem>
 std::string Changed(std::string text, const TWriteBackRow<TItem>& row) {
-  const auto at = text.find(row.From);
-  EXPECT_TRUE(at != std::string::npos && text.find(row.From, at + 1) == std::string::npos) << row.Field;
-  return at == std::string::npos ? text : text.replace(at, row.From.size(), row.To);
+  return Changed(std::move(text), row.Field, row.From, row.To);
 }
 
 /// JSON without its layout.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "kalvern/platform/classes/Strings.h"
@@ -11,8 +12,29 @@ namespace {
 
 enum class TRule { Kept, Owned, WhenWritten, List };
 
+/// The fields with each "member<value" resolved: the member is the model's when a value differs between the two
+/// texts, and is kept otherwise.
+using TResolved = std::span<const std::string_view>;
+
+/// `valueOf(node, path)` gives a value's text, "" when the node lacks it.
+std::vector<std::string_view> Resolve(TFields fields, const auto& kept, const auto& written, const auto& valueOf) {
+  std::vector<std::string_view> resolved;
+  for (const auto field : fields) {
+    const auto mark = field.find('<');
+    if (mark == std::string_view::npos) {
+      resolved.push_back(field);
+      continue;
+    }
+    const auto values = Pieces(field.substr(mark + 1), '|');
+    if (std::ranges::any_of(values, [&](auto path) { return valueOf(kept, path) != valueOf(written, path); })) {
+      resolved.push_back(field.substr(0, mark));
+    }
+  }
+  return resolved;
+}
+
 /// `path` is "start/date" or "gd:name/@yomi".
-TRule RuleOf(TFields fields, std::string_view path) {
+TRule RuleOf(TResolved fields, std::string_view path) {
   for (const auto field : fields) {
     if (field == path) return TRule::Owned;
     if (field.ends_with('?') && field.substr(0, field.size() - 1) == path) return TRule::WhenWritten;
@@ -31,7 +53,13 @@ void AppendMember(std::string& out, std::string_view name, const std::string& va
   out.append(out.size() > 1 ? ",\"" : "\"").append(EscapeJSONString(name)).append("\":").append(value);
 }
 
-std::string MergeObject(const TJSONValue& kept, const TJSONValue& written, TFields fields, const std::string& at) {
+std::string JSONValueAt(const TJSONValue& object, std::string_view path) {
+  const auto* value = &object;
+  for (const auto name : Pieces(path, '/')) value = &(*value)[name];
+  return value->IsAbsent() ? "" : value->ToString();
+}
+
+std::string MergeObject(const TJSONValue& kept, const TJSONValue& written, TResolved fields, const std::string& at) {
   std::string out = "{";
   std::vector<std::string_view> seen;
   for (const auto& [name, value] : kept.Members()) {
@@ -40,12 +68,12 @@ std::string MergeObject(const TJSONValue& kept, const TJSONValue& written, TFiel
     const auto path = at + name;
     const auto rule = RuleOf(fields, path);
     const auto& mine = written[name];
-    if (mine.IsAbsent()) {
-      if (rule != TRule::Owned) AppendMember(out, name, value.ToString());
-    } else if (rule != TRule::Owned && value.IsObject() && mine.IsObject()) {
+    if (mine.IsAbsent() && rule == TRule::Owned) continue;
+    // A kept object merges with nothing where the written text lacks it, so that the model's fields in it still go.
+    if (rule != TRule::Owned && value.IsObject() && (mine.IsObject() || mine.IsAbsent())) {
       AppendMember(out, name, MergeObject(value, mine, fields, path + '/'));
     } else {
-      AppendMember(out, name, (rule == TRule::Kept ? value : mine).ToString());
+      AppendMember(out, name, (rule == TRule::Kept || mine.IsAbsent() ? value : mine).ToString());
     }
   }
   for (const auto& [name, value] : written.Members()) {
@@ -95,8 +123,18 @@ const std::string* FindAttribute(const TAttributes& attributes, std::string_view
   return found == attributes.end() ? nullptr : &found->second;
 }
 
+/// "." is the element's own text, "gd:country" a child's and "gd:country/@code" an attribute.
+std::string XMLValueAt(const TXMLElement& element, std::string_view path) {
+  const auto* at = &element;
+  for (const auto name : Pieces(path, '/')) {
+    if (name.starts_with('@')) return std::string(at->Attribute(name.substr(1)));
+    if (name != ".") at = &(*at)[name];
+  }
+  return at->Text();
+}
+
 void WriteMerged(TXMLText& out, const TXMLElement& kept, const TAttributes& scope, const TXMLElement& written,
-                 bool owned, TFields fields, const std::string& at) {
+                 bool owned, TResolved fields, const std::string& at) {
   TAttributes attributes;
   for (const auto& [key, value] : kept.Attributes()) {
     const auto rule = RuleOf(fields, at + '@' + key);
@@ -129,10 +167,11 @@ void WriteMerged(TXMLText& out, const TXMLElement& kept, const TAttributes& scop
         for (const auto* item : first ? written.Children(name) : std::vector<const TXMLElement*>{}) {
           WriteWhole(inner, *item);
         }
-      } else if (first && mine) {
-        WriteMerged(inner, child, {}, mine, rule != TRule::Kept, fields, path + '/');
-      } else if (!(first && rule == TRule::Owned)) {
+      } else if (!first) {
         WriteWhole(inner, child);
+      } else if (mine || rule != TRule::Owned) {
+        // A kept element merges with nothing where the written text lacks it, so that the model's fields in it go.
+        WriteMerged(inner, child, {}, mine, mine && rule != TRule::Kept, fields, path + '/');
       }
     }
     for (const auto& child : written.Children()) {
@@ -171,7 +210,7 @@ void TKeptJSON::Keep(const TJSONObject& Object) {
 TJSONText TKeptJSON::Merge(const TJSONText& Written, TFields Fields) const {
   const auto written = FSource ? TJSONValue::Parse(Written.Text()) : TJSONValue();
   if (!written.IsObject()) return Written;
-  return TJSONText("{}", Trusted(MergeObject(*FSource, written, Fields, "")));
+  return TJSONText("{}", Trusted(MergeObject(*FSource, written, Resolve(Fields, *FSource, written, JSONValueAt), "")));
 }
 
 struct TKeptXML::TSource {
@@ -213,7 +252,8 @@ TXMLText TKeptXML::Merge(const TXMLText& Written, TFields Fields) const {
   const std::string_view text = Written.Text();
   const auto declaration = text.starts_with("<?xml") ? text.substr(0, text.find("?>") + 2) : std::string_view();
   TXMLText out("{}", Trusted(declaration));
-  WriteMerged(out, FSource->Element, FSource->Namespaces, written, true, Fields, "");
+  WriteMerged(out, FSource->Element, FSource->Namespaces, written, true,
+              Resolve(Fields, FSource->Element, written, XMLValueAt), "");
   return out;
 }
 

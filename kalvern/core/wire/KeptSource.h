@@ -21,6 +21,11 @@
 // else stays as it came and where it came, merged member by member where both texts have the same object; what the
 // written text alone has follows at the end.
 //
+// A kept member that describes a value of the model goes with it. "@uri<." keeps a phone number's uri while the
+// element's own text is the one read, and makes it the model's, so that it goes, once the text differs;
+// "gd:formattedAddress<gd:street|gd:city" does so when either value differs. Values are paths from the top, compared
+// as text, an absent one as "".
+//
 // In XML the fields address the first element of each name, as the readers do, and later ones of that name stay.
 // Nothing kept, as for an object that the caller made, gives the written text unchanged. Copies share the kept source,
 // which never changes.

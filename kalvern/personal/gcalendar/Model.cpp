@@ -115,8 +115,11 @@ TJSONText TGCalendarItem::ToJSON() const {
   }
   if (Attendees.Count() > 0) {
     const auto write = [](TJSONText& to, const TGAttendee& guest) {
-      to.Add("{}", guest.FSource.Merge(TJSONText(R"({"email":"{}","displayName":"{}"})", guest.Email, guest.Summary),
-                                       {"email", "displayName"}));
+      // Another address is another guest: the answer, the flags and the identity of the first one go.
+      to.Add("{}", guest.FSource.Merge(
+                       TJSONText(R"({"email":"{}","displayName":"{}"})", guest.Email, guest.Summary),
+                       {"email", "displayName", "id<email", "self<email", "organizer<email", "resource<email",
+                        "optional<email", "responseStatus<email", "comment<email", "additionalGuests<email"}));
     };
     json.Add(R"(, "attendees": [)").AddEach(Attendees, ",", write).Add("]");
   }

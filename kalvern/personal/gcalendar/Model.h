@@ -64,7 +64,7 @@ class TGAttendee : public TCollectionItem {
  private:
   friend class TGCalendarItem;
 
-  /// The guest as read, with the response and the flags that the event's write-back keeps.
+  /// The guest as read, with the response and the flags that the event's write-back keeps while Email is unchanged.
   TKeptJSON FSource;
 };
 using TGAttendees = TCollection<TGAttendee>;

@@ -53,15 +53,13 @@ constexpr TTextChild<TGPostalAddress> AddressParts[] = {
     {"gd:city", &TGPostalAddress::City},      {"gd:region", &TGPostalAddress::Region},
     {"gd:country", &TGPostalAddress::Country}};
 
+/// Google makes the full name from the parts: the one read goes back until they change.
+constexpr std::string_view FullNameOfParts =
+    "gd:name/gd:fullName<gd:name/gd:namePrefix|gd:name/gd:givenName|gd:name/gd:additionalName|gd:name/gd:familyName|"
+    "gd:name/gd:nameSuffix";
+
 bool HasParts(const auto& item, const auto& parts) {
   return std::ranges::any_of(parts, [&](const auto& part) { return !(item.*part.Member).empty(); });
-}
-
-/// The parts in one text, to see whether they changed.
-std::string PartsText(const auto& item, const auto& parts) {
-  std::string text;
-  for (const auto& part : parts) text.append(item.*part.Member).push_back('\0');
-  return text;
 }
 
 // ---- Reading
@@ -139,7 +137,6 @@ void TGContact::FromXML(const TXMLElement& Entry, const TXMLElement& Feed) {
   ReadParts(name, *this, NameParts);
   if (MiddleName.empty()) MiddleName = name["gd:middleName"].Text();
   if (!HasParts(*this, NameParts)) FUndividedName = FullName;
-  FNameAsRead = PartsText(*this, NameParts);
   Nickname = Entry["gContact:nickname"].Text();
   Notes = Entry["content"].Text();
   Company = Entry["gd:organization"]["gd:orgName"].Text();
@@ -182,7 +179,6 @@ void TGContact::ReadLists(const TXMLElement& entry) {
     postal.Address = (*from)["gd:formattedAddress"].Text();
     ReadParts(*from, postal, AddressParts);
     if (!HasParts(postal, AddressParts)) postal.FUndivided = postal.Address;
-    postal.FPartsAsRead = PartsText(postal, AddressParts);
     postal.AddressType = ReadKind(*from, FieldRels, ftCustom, postal.CustomType, postal.OtherRel);
     postal.Primary = IsPrimary(*from);
   }
@@ -222,8 +218,6 @@ TXMLText TGContact::ToXML() const {
         .Add("</gd:organization>");
   }
   WriteLists(xml);
-  // Google makes the full name from the parts: the one read goes back until they change.
-  const bool renamed = PartsText(*this, NameParts) != FNameAsRead;
   return FSource.Merge(xml.Add("</entry>"), {"content",
                                              "gd:name",
                                              "gd:name/gd:namePrefix",
@@ -231,7 +225,7 @@ TXMLText TGContact::ToXML() const {
                                              "gd:name/gd:additionalName",
                                              "gd:name/gd:familyName",
                                              "gd:name/gd:nameSuffix",
-                                             renamed ? "gd:name/gd:fullName" : "gd:name/gd:fullName?",
+                                             FullNameOfParts,
                                              "gContact:nickname",
                                              "gContact:birthday",
                                              "gContact:birthday/@when",
@@ -273,7 +267,7 @@ void TGContact::WriteLists(TXMLText& xml) const {
     TXMLText one("<gd:email ");
     WriteKind(one, FieldRels, email.EmailType, TWireValue(email.CustomType), email.OtherRel);
     item(email.FSource, one.Add(" address='{}' {}/>", email.Address, PrimaryMark(Emails, email)),
-         {"@rel", "@label", "@address", "@primary"});
+         {"@rel", "@label", "@address", "@primary", "@displayName<@address"});
   }
   for (const auto& messenger : InstantMessengers) {
     const auto known = TextOf(Protocols, messenger.InstantMessengerType);
@@ -286,17 +280,18 @@ void TGContact::WriteLists(TXMLText& xml) const {
     TXMLText one("<gd:phoneNumber ");
     WriteKind(one, PhoneRels, phone.PhoneType, Encoded(phone.CustomType), phone.OtherRel);
     item(phone.FSource, one.Add(" {}>{}</gd:phoneNumber>", PrimaryMark(PhoneNumbers, phone), Encoded(phone.Number)),
-         {"@rel", "@label", "@primary"});
+         {"@rel", "@label", "@primary", "@uri<."});
   }
   for (const auto& postal : PostalAddresses) {
     TXMLText one("<gd:structuredPostalAddress ");
     WriteKind(one, FieldRels, postal.AddressType, Encoded(postal.CustomType), postal.OtherRel);
     WriteParts(one.Add(" {}>\r\n", PrimaryMark(PostalAddresses, postal)), postal, AddressParts);
     if (!HasParts(postal, AddressParts)) WriteLine(one, "gd:formattedAddress", postal.FUndivided);
+    // Google formats the address anew from the parts, and the country's code names the country.
     item(postal.FSource, one.Add("</gd:structuredPostalAddress>"),
          {"@rel", "@label", "@primary", "gd:street", "gd:neighborhood", "gd:pobox", "gd:postcode", "gd:city",
-          "gd:region", "gd:country",
-          PartsText(postal, AddressParts) != postal.FPartsAsRead ? "gd:formattedAddress" : "gd:formattedAddress?"});
+          "gd:region", "gd:country", "gd:country/@code<gd:country",
+          "gd:formattedAddress<gd:street|gd:neighborhood|gd:pobox|gd:postcode|gd:city|gd:region|gd:country"});
   }
   for (const auto& relation : Relations) {
     TXMLText one("<gContact:relation ");

@@ -50,7 +50,8 @@ struct TGOtherKind {
  private:
   friend class TGContact;
 
-  /// The item as read, with what the contact's write-back keeps: a display name, a phone number's uri.
+  /// The item as read, with what the contact's write-back keeps: a display name, a phone number's uri, each while the
+  /// value that it describes is unchanged.
   TKeptXML FSource;
 };
 
@@ -82,8 +83,6 @@ struct TGPostalAddress : TGOtherKind {
 
   /// An address that Google has in one piece only, and that an update would otherwise erase.
   std::string FUndivided;
-  /// The parts as read: Google formats the address anew only when they change.
-  std::string FPartsAsRead;
 };
 using TGPostalAddresses = TCollection<TGPostalAddress>;
 
@@ -178,8 +177,6 @@ class TGContact : public TCollectionItem {
   /// What an update would otherwise erase: a name that Google has in one piece only, and a birthday that BirthDay
   /// cannot hold, as 29 February without a year.
   std::string FUndividedName, FBirthDayAsRead;
-  /// The parts of the name as read: Google makes the full name anew only when they change.
-  std::string FNameAsRead;
   TKeptXML FSource;
 };
 using TGContacts = TCollection<TGContact>;

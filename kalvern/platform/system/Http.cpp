@@ -165,6 +165,9 @@ class TLoan {
   ~TLoan() {
     if (!Handle()) return;
     curl_easy_reset(Handle());  // nothing of this user's stays
+    // libcurl 7 keeps the receive buffer of a transfer that failed to resolve a name, and refuses a buffer size while
+    // it has one: such a handle would fail every later request, so it goes, with its connections.
+    if (curl_easy_setopt(Handle(), CURLOPT_BUFFERSIZE, BufferSize) != CURLE_OK) return;
     if (auto* idle = Idle()) idle->push_back(std::move(FClient));
   }
 

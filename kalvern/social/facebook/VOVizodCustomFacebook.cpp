@@ -1,6 +1,5 @@
 #include "kalvern/social/facebook/VOVizodCustomFacebook.h"
 
-#include "kalvern/core/transport/Masking.h"
 #include "kalvern/core/wire/MemberReader.h"
 
 namespace kalvern::facebook {
@@ -22,8 +21,6 @@ TAnswer Normalized(TAnswer answer) {
   if (bare == R"({"data":[]})") answer.Body = bare;
   return answer;
 }
-
-std::string AnswerText(const TAnswer& answer) { return MaskCredentials(answer.Body); }
 
 }  // namespace
 
@@ -163,13 +160,13 @@ std::string TIWQelCustomFacebook::PostImage(std::string_view Msg, const std::str
 }
 
 std::string TIWQelCustomFacebook::PostComment(std::string_view ID, std::string_view Msg) {
-  return AnswerText(Write(APIBase("{}/comments", ID), TForm().AddIf(!Msg.empty(), "&message={}", Encoded(Msg))));
+  return Write(APIBase("{}/comments", ID), TForm().AddIf(!Msg.empty(), "&message={}", Encoded(Msg))).Body;
 }
 
-std::string TIWQelCustomFacebook::Like(std::string_view ID) { return AnswerText(Write(APIBase("{}/likes", ID))); }
+std::string TIWQelCustomFacebook::Like(std::string_view ID) { return Write(APIBase("{}/likes", ID)).Body; }
 
 std::string TIWQelCustomFacebook::UnLike(std::string_view ID) {
-  return AnswerText(Write(APIBase("{}/likes", ID), TForm("&method=delete")));
+  return Write(APIBase("{}/likes", ID), TForm("&method=delete")).Body;
 }
 
 }  // namespace kalvern::facebook

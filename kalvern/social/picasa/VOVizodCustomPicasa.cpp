@@ -12,6 +12,9 @@ namespace {
 constexpr TEndpoint Feeds{Hosts.Google.Picasa, "/data/feed/api/"};
 constexpr TEndpoint OwnAlbums{Hosts.Google.Picasa, "/data/entry/api/user/default/albumid/"};
 constexpr std::string_view Scope = "https://picasaweb.google.com/data/";
+/// The media group holds copies of an entry's title and summary, which go when those change.
+constexpr std::string_view CopiedTitle = "media:group/media:title<title";
+constexpr std::string_view CopiedSummary = "media:group/media:description<summary";
 
 TAddress OfUser(const std::string& id) { return Feeds("user/{}", id.empty() ? "default" : id); }
 
@@ -140,15 +143,16 @@ void TIWQelCustomPicasa::CreateAlbum(TPicasaAlbum& Album) {
 }
 
 bool TIWQelCustomPicasa::UpdateAlbum(const TPicasaAlbum& Album) {
-  return Update(OwnAlbums("{}/9", Encoded(Album.ID)), Album.FSource.Merge(GetAlbumData(Album), {"title", "summary"}));
+  return Update(OwnAlbums("{}/9", Encoded(Album.ID)),
+                Album.FSource.Merge(GetAlbumData(Album), {"title", "summary", CopiedTitle, CopiedSummary}));
 }
 
 bool TIWQelCustomPicasa::UpdatePhoto(const TPicasaPhoto& Photo) {
   return Update(
       OwnAlbums("{}/photoid/{}", Encoded(Photo.AlbumID), Encoded(Photo.ID)),
-      Photo.FSource.Merge(
-          GetPhotoData(Photo.FileName, Photo.Summary, Photo.Tags, Photo.Latitude, Photo.Longitude),
-          {"title", "summary", "media:group/media:keywords", "georss:where", "georss:where/gml:Point/gml:pos"}));
+      Photo.FSource.Merge(GetPhotoData(Photo.FileName, Photo.Summary, Photo.Tags, Photo.Latitude, Photo.Longitude),
+                          {"title", "summary", "media:group/media:keywords", "georss:where",
+                           "georss:where/gml:Point/gml:pos", CopiedTitle, CopiedSummary}));
 }
 
 bool TIWQelCustomPicasa::DeleteAlbum(const TPicasaAlbum& Album) { return Delete(OwnAlbums("{}", Album.ID)); }

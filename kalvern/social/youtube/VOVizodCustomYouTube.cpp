@@ -89,7 +89,8 @@ void TIWQelCustomYouTube::UpdateVideo(TYouTubeVideo* AVideo) {
                           "\r\n",
                           AVideo->ID, AVideo->Title, AVideo->Description, AVideo->CategoryID);
   SendPut(WithKey(SnippetOf(*AVideo)), JSONHeaders(),
-          AVideo->FSource.Merge(snippet, {"id", "snippet/title", "snippet/description", "snippet/categoryId"}));
+          AVideo->FSource.Merge(snippet, {"id", "snippet/title", "snippet/description", "snippet/categoryId",
+                                          "snippet/localized<snippet/title|snippet/description"}));
 }
 
 TYouTubeVideo* TIWQelCustomYouTube::UploadVideo(const std::string& AFileName, const std::string& ATitle,

@@ -255,6 +255,18 @@ TEST_F(FacebookTest, Writes) {
   EXPECT_EQ(Component.Post("x", "", "", &Page) + Component.PostComment("1", "x") + Component.Like("1"), "");
 }
 
+TEST_F(FacebookTest, GivesTheWholeAnswerOfAWriteAndMasksOnlyTheLog) {
+  const std::string answer =
+      R"({"error":{"message":"(#100) Bad access_token=page-t0ken for key='Shoe size'","type":"OAuthException"}})";
+  for (const auto* resource : {"7_2/comments", "7_2/likes", "7_2/likes"}) {
+    Service.Expect("POST " + Api + resource).Reply(400, answer);
+  }
+  EXPECT_EQ((TLines{Component.PostComment("7_2", ""), Component.Like("7_2"), Component.UnLike("7_2")}),
+            TLines(3, answer));
+  EXPECT_THAT(LogLines(), testing::Contains(R"(HTTPS POST RESULT:{"error":{"message":"(#100) Bad access_token=*** )"
+                                            R"(for key='***'","type":"OAuthException"}})"));
+}
+
 TEST_F(FacebookTest, UploadsAPhoto) {
   const auto file = Folder.Write("sea.jpg", "JPEG");
   Service.Expect("POST " + Api + "me/photos?" + Token)

@@ -159,7 +159,7 @@ const std::string FullPhotos = R"({"version":"1.0","encoding":"UTF-8","feed":{"x
   "georss$where":{"gml$Point":{"gml$pos":{"$t":"51.5 -0.25"}}},
   "media$group":{"media$content":[{"url":"https://lh3.test/sea.jpg","height":1200,"width":1600,"type":"image/jpeg",
   "medium":"image"}],"media$credit":[{"$t":"Ann"}],"media$keywords":{"$t":"sea, boat"},
-  "media$title":{"$t":"sea.jpg","type":"plain"}}}]}})";
+  "media$description":{"$t":"Blue","type":"plain"},"media$title":{"$t":"sea.jpg","type":"plain"}}}]}})";
 
 TEST_F(PicasaTest, WritesBackAllThatItReadWithOnlyTheChangedFieldChanged) {
   // The entry in its Atom form, with the namespaces of the feed and the keywords as the writer joins them.
@@ -183,11 +183,15 @@ TEST_F(PicasaTest, WritesBackAllThatItReadWithOnlyTheChangedFieldChanged) {
       "<georss:where><gml:Point><gml:pos>51.5 -0.25</gml:pos></gml:Point></georss:where>"
       "<media:group><media:content url='https://lh3.test/sea.jpg' height='1200' width='1600' type='image/jpeg' "
       "medium='image'/><media:credit>Ann</media:credit><media:keywords>sea,boat</media:keywords>"
-      "<media:title type='plain'>sea.jpg</media:title></media:group></entry>";
+      "<media:description type='plain'>Blue</media:description><media:title type='plain'>sea.jpg</media:title>"
+      "</media:group></entry>";
   const TWriteBackRow<TPicasaPhoto> rows[] = {
       {"nothing", [](auto&) {}, "<id>", "<id>"},
-      {"FileName", [](auto& p) { p.FileName = "boat.jpg"; }, "'text'>sea.jpg<", "'text'>boat.jpg<"},
-      {"Summary", [](auto& p) { p.Summary = "Grey"; }, ">Blue<", ">Grey<"},
+      // The media group's title and description are copies of the two, which go when they change.
+      {"FileName", [](auto& p) { p.FileName = "boat.jpg"; },
+       "'text'>sea.jpg<<*><media:title type='plain'>sea.jpg</media:title>", "'text'>boat.jpg<<*>"},
+      {"Summary", [](auto& p) { p.Summary = "Grey"; },
+       "'text'>Blue<<*><media:description type='plain'>Blue</media:description>", "'text'>Grey<<*>"},
       {"Tags", [](auto& p) { p.Tags.Add("sun"); }, "sea,boat<", "sea,boat,sun<"},
       {"Latitude", [](auto& p) { p.Latitude = 52; }, ">51.5 ", ">52 "},
       {"Longitude", [](auto& p) { p.Longitude = 1.5; }, " -0.25<", " 1.5<"},
@@ -213,7 +217,8 @@ TEST_F(PicasaTest, WritesBackAllOfAnAlbumWithOnlyTheChangedFieldChanged) {
   "id":{"$t":"https://picasaweb.google.com/data/entry/api/user/u1/albumid/a1"},"title":{"$t":"Trip","type":"text"},
   "summary":{"$t":"Cork","type":"text"},"gphoto$id":{"$t":"a1"},"gphoto$location":{"$t":"Cork"},
   "gphoto$access":{"$t":"protected"},"gphoto$timestamp":{"$t":"1399000000000"},"gphoto$numphotos":{"$t":"3"},
-  "georss$where":{"gml$Point":{"gml$pos":{"$t":"51.9 -8.5"}}}}]}})";
+  "georss$where":{"gml$Point":{"gml$pos":{"$t":"51.9 -8.5"}}},
+  "media$group":{"media$title":{"$t":"Trip","type":"plain"},"media$description":{"$t":"Cork","type":"plain"}}}]}})";
   const std::string read =
       "<entry xmlns='http://www.w3.org/2005/Atom' xmlns:gphoto='http://schemas.google.com/photos/2007' "
       "xmlns:media='http://search.yahoo.com/mrss/' xmlns:georss='http://www.georss.org/georss' "
@@ -222,14 +227,19 @@ TEST_F(PicasaTest, WritesBackAllOfAnAlbumWithOnlyTheChangedFieldChanged) {
       "<summary type='text'>Cork</summary><gphoto:id>a1</gphoto:id><gphoto:location>Cork</gphoto:location>"
       "<gphoto:access>protected</gphoto:access><gphoto:timestamp>1399000000000</gphoto:timestamp>"
       "<gphoto:numphotos>3</gphoto:numphotos><georss:where><gml:Point><gml:pos>51.9 -8.5</gml:pos></gml:Point>"
-      "</georss:where><category scheme='http://schemas.google.com/g/2005#kind' "
+      "</georss:where><media:group><media:title type='plain'>Trip</media:title>"
+      "<media:description type='plain'>Cork</media:description></media:group>"
+      "<category scheme='http://schemas.google.com/g/2005#kind' "
       "term='http://schemas.google.com/photos/2007#album'/></entry>";
   const TWriteBackRow<TPicasaAlbum> rows[] = {
       {"nothing", [](auto&) {}, "<id>", "<id>"},
-      {"Title", [](auto& a) { a.Title = "Tour"; }, ">Trip<", ">Tour<"},
-      {"Summary", [](auto& a) { a.Summary = "Kerry"; }, "'text'>Cork<", "'text'>Kerry<"},
-      {"Summary cleared", [](auto& a) { a.Summary.clear(); }, "<summary type='text'>Cork</summary>",
-       "<summary type='text'/>"},
+      {"Title", [](auto& a) { a.Title = "Tour"; }, "'text'>Trip<<*><media:title type='plain'>Trip</media:title>",
+       "'text'>Tour<<*>"},
+      {"Summary", [](auto& a) { a.Summary = "Kerry"; },
+       "'text'>Cork<<*><media:description type='plain'>Cork</media:description>", "'text'>Kerry<<*>"},
+      {"Summary cleared", [](auto& a) { a.Summary.clear(); },
+       "<summary type='text'>Cork</summary><*><media:description type='plain'>Cork</media:description>",
+       "<summary type='text'/><*>"},
   };
   for (const auto& row : rows) {
     Service.Expect("GET " + Own).Reply(fullAlbum);

@@ -104,14 +104,16 @@ const std::string FullVideo = R"({"kind":"youtube#video","etag":"\"Xy1\"","id":"
   "defaultLanguage":"en","localized":{"title":"Old","description":"Film"},"defaultAudioLanguage":"en"}})";
 
 TEST_F(YouTubeTest, WritesBackAllThatItReadWithOnlyTheChangedFieldChanged) {
+  const std::string localized = R"("localized":{"title":"Old","description":"Film"},)";
   const TWriteBackRow<TYouTubeVideo> rows[] = {
       {"nothing", [](auto&) {}, R"("etag")", R"("etag")"},
-      {"Title", [](auto& v) { v.Title = "New"; }, R"("ch","title":"Old")", R"("ch","title":"New")"},
-      {"Description", [](auto& v) { v.Description = "Movie"; }, R"("description":"Film",)",
-       R"("description":"Movie",)"},
+      // The localized texts are a copy of the two, which goes when either changes.
+      {"Title", [](auto& v) { v.Title = "New"; }, R"("ch","title":"Old"<*>)" + localized, R"("ch","title":"New"<*>)"},
+      {"Description", [](auto& v) { v.Description = "Movie"; }, R"("description":"Film",<*>)" + localized,
+       R"("description":"Movie",<*>)"},
       {"CategoryID", [](auto& v) { v.CategoryID = 10; }, R"("22")", R"("10")"},
-      {"Description cleared", [](auto& v) { v.Description.clear(); }, R"("description":"Film",)",
-       R"("description":"",)"},
+      {"Description cleared", [](auto& v) { v.Description.clear(); }, R"("description":"Film",<*>)" + localized,
+       R"("description":"",<*>)"},
   };
   const auto address = Api + "videos?id=v%261&part=snippet" + Key;
   for (const auto& row : rows) {
