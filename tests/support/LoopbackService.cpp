@@ -181,10 +181,15 @@ class TLoopbackService::TServer : public httplib::Server {
     const auto length = reply.Body.size() + (reply.End == CutInBody ? 1 : 0);
     const bool delimited = reply.End != ClosedWithoutLength && reply.End != CutWithoutLength && reply.End != Endless;
     if (delimited) text += "Content-Length: " + std::to_string(length) + "\r\n";
-    text += "\r\n" + reply.Body;
+    text += "\r\n";
+    if (reply.End != Trickle) text += reply.Body;
     const int together = !delimited;  // the close arrives with the answer's last bytes
     setsockopt(peer.Socket, IPPROTO_TCP, TCP_CORK, &together, sizeof together);
     Write(peer, text);
+    for (std::size_t sent = 0; reply.End == Trickle && sent < reply.Body.size() && !FStopping; ++sent) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      Write(peer, reply.Body.substr(sent, 1));
+    }
     if (reply.End == Endless) {
       const timeval patience{5, 0};  // so that a client that neither reads nor closes cannot hold the service
       setsockopt(peer.Socket, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
@@ -195,7 +200,7 @@ class TLoopbackService::TServer : public httplib::Server {
       }
     }
     if (reply.End == ClosedWithoutLength && peer.TLS) SSL_shutdown(peer.TLS.get());
-    return reply.End == Whole;
+    return reply.End == Whole || reply.End == Trickle;
   }
 
   /// Answers the client's first handshake message with the alert, in the clear, as before any key is agreed.

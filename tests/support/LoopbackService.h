@@ -33,7 +33,11 @@ struct TReply {
     Whole,
     CutBeforeAnswer,
     CutInBody,
+    /// Reads the request whole, then sends nothing until the client gives up.
     Stall,
+    /// The head at once, then the body a byte at a time, 1.5 s apart: slower than a byte a second, and yet never
+    /// still for 2 s.
+    Trickle,
     /// No length: the answer ends where the connection does, after TLS's close_notify.
     ClosedWithoutLength,
     /// No length, and the socket is closed under the TLS layer without close_notify, as when a connection is cut.
