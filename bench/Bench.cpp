@@ -15,6 +15,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <numeric>
@@ -267,8 +268,8 @@ void LargeTransfers() {
   Ratio("1 GiB multipart upload : curl -T", up[1], up[2], TBound::AtMost, 1.08);
 
   get[1]();
-  Print("Bytes in the log of a logged 1 GiB download", "bytes", static_cast<double>(GetFileSize(Folder + "/log")),
-        TBound::AtMost, 1000);
+  Print("Bytes in the log of a logged 1 GiB download", "bytes",
+        static_cast<double>(std::filesystem::file_size(Folder + "/log")), TBound::AtMost, 1000);
   for (const auto* form : {&getWithHeaders, &put, &multipart}) (*form)[1]();
   for (const auto& [form, peak] : peaks) {
     for (int logging = 0; logging < 2; ++logging) {

@@ -7,7 +7,21 @@ install(EXPORT Kalvern NAMESPACE Kalvern:: FILE KalvernConfig.cmake DESTINATION 
 write_basic_package_version_file(KalvernConfigVersion.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/KalvernConfigVersion.cmake DESTINATION ${package_folder})
 
-# Relative to the file itself, so that it holds for any prefix given at installation.
-file(RELATIVE_PATH to_includes ${CMAKE_INSTALL_FULL_LIBDIR} ${CMAKE_INSTALL_FULL_INCLUDEDIR})
-configure_file(cmake/kalvern.pc.in kalvern.pc @ONLY)
+# The prefix may be given only at installation, so the file is finished then: users get the install's own paths to
+# compile with and to run from, as the README tells them.
+block()
+set(prefix @prefix@)
+foreach(folder LIBDIR INCLUDEDIR)
+  string(TOLOWER ${folder} name)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${folder}}")
+    set(${name} "${CMAKE_INSTALL_${folder}}")
+  else()
+    set(${name} "\${prefix}/${CMAKE_INSTALL_${folder}}")
+  endif()
+endforeach()
+configure_file(cmake/kalvern.pc.in kalvern.pc.in @ONLY)
+endblock()
+install(CODE "
+  cmake_path(SET prefix NORMALIZE \"\${CMAKE_INSTALL_PREFIX}\")
+  configure_file(\"${PROJECT_BINARY_DIR}/kalvern.pc.in\" \"${PROJECT_BINARY_DIR}/kalvern.pc\" @ONLY)")
 install(FILES ${PROJECT_BINARY_DIR}/kalvern.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

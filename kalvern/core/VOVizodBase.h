@@ -75,6 +75,8 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   std::string Version() const;
   /// The THttpError of the latest upload or streamed request that failed. A success does not reset it.
   int LastError() const { return FLastError; }
+  /// The HTTP client's words on why that request failed, as ETransferError::Detail has them.
+  const std::string& LastErrorDetail() const { return FLastErrorDetail; }
 
   // ---- Signing in
 
@@ -117,7 +119,8 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   /// The same with the stream's whole content behind `s`; leaves the stream at its end.
   void Log(std::string_view s, TStream& Stream) const;
 
-  // ---- The requests that the services make. Each gives the status, the answer's header lines and its body.
+  // ---- The requests that the services make. Each gives the status, the answer's header lines and its body. What a
+  // failed transfer throws is an ETransferError, whose message begins with the text named here.
 
   /// A GET that gives the body whatever the status, with OnDownloadProgress for each 1023 bytes. A transfer that
   /// fails or breaks off throws "Cannot open URL" and the masked address ("Unable to initialize Wininet" when no client
@@ -340,6 +343,7 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
 
   std::optional<std::string> FLogFileName;
   int FLastError = 0;
+  std::string FLastErrorDetail;
 };
 
 /// The base of a component that completes a typed text.

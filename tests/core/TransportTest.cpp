@@ -1,11 +1,19 @@
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <thread>
 
 #include "kalvern/platform/classes/Finally.h"
+#include "kalvern/platform/system/PrivateFiles.h"
 #include "tests/support/ServiceTest.h"
 
 namespace kalvern::test {
@@ -17,6 +25,58 @@ using testing::FieldsAre;
 using testing::Matcher;
 using testing::StartsWith;
 using TPositions = std::vector<std::int64_t>;
+
+/// The size of the blocks in which a download reaches its file.
+constexpr std::int64_t WriterBlock = 256 * 1024;
+
+/// Bytes that differ from their neighbours, so that a block in the wrong place shows.
+std::string Patterned(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+  return bytes;
+}
+
+/// What `action` gives when it runs in a child process, whose changes to itself this process is spared.
+std::string InChild(const std::function<std::string()>& action) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    const auto outcome = action();
+    write(ends[1], outcome.data(), outcome.size());
+    _exit(0);
+  }
+  close(ends[1]);
+  std::string outcome;
+  char bytes[256];
+  for (ssize_t count = 0; (count = read(ends[0], bytes, sizeof bytes)) > 0;) outcome.append(bytes, count);
+  close(ends[0]);
+  waitpid(child, nullptr, 0);
+  return outcome;
+}
+
+/// Makes the system call fail with ENOSYS, as a kernel without it or a container's filter does, for this process.
+void Refuse(long call) {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call), 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const sock_fprog program{std::size(filter), filter};
+  prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+  prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program);
+}
+
+/// The io_uring instances that this process holds open.
+int Rings() {
+  int rings = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    rings += std::filesystem::read_symlink(entry.path(), error) == "anon_inode:[io_uring]";
+  }
+  return rings;
+}
 
 class Transport : public ServiceTest<TCloudBaseIW> {
  protected:
@@ -122,7 +182,9 @@ TEST_F(Transport, StreamsFromThePositionAndGivesTheAnswersHeaders) {
 }
 
 TEST_F(Transport, RepeatsOnlyAReadWhenAKeptConnectionDies) {
-  const std::string aborted = "Error 12030 Description The connection ended before the answer was whole";
+  const std::string aborted =
+      "Error 12030 Description The connection ended before the answer was whole: The connection "
+      "died, and the request may not be repeated";
   Service.Expect("GET" + Line);
   Service.Expect("POST" + Line).End(CutBeforeAnswer);
   Component.HttpsGet(URL);  // so that the POST goes over a kept connection
@@ -180,6 +242,7 @@ TEST_F(Transport, ServesADestructorAtTheEndOfAThread) {
 
 TEST_F(Transport, TakesAnAnswerAsWholeOnlyWhenItsEndIsSure) {
   const TLines chunked = {"Transfer-Encoding: chunked"};
+  const std::string failed = "Cannot open URL " + URL + ": ";
   const std::string whole = "2\r\nab\r\n0\r\nSum: 1\r\n\r\n";
   const struct {
     std::string URL;
@@ -188,9 +251,13 @@ TEST_F(Transport, TakesAnAnswerAsWholeOnlyWhenItsEndIsSure) {
   } answers[] = {
       {URL, {200, whole, chunked, ClosedWithoutLength}, "ab"},
       {URL, {200, whole, chunked, CutWithoutLength}, "ab"},
-      {URL, {200, "2\r\nab\r\n", chunked, ClosedWithoutLength}, "Cannot open URL " + URL},
+      {URL,
+       {200, "2\r\nab\r\n", chunked, ClosedWithoutLength},
+       failed + "transfer closed with outstanding read data remaining"},
       {URL, {200, "ab", {}, ClosedWithoutLength}, "ab"},
-      {URL, {200, "ab", {}, CutWithoutLength}, "Cannot open URL " + URL},
+      {URL,
+       {200, "ab", {}, CutWithoutLength},
+       failed + "The answer had no length, and its connection ended without close_notify"},
       {URL, {204, "", {}, CutWithoutLength}, ""},
       // Plain HTTP has no way to tell.
       {Service.Local("http://a.example/r"), {200, "ab", {}, CutWithoutLength}, "ab"},
@@ -213,15 +280,18 @@ TEST_F(Transport, FailsEachFormOnACutOrEndlessAnswerAsItsFamilyFails) {
     const auto thrown = Thrown(send);
     return thrown + " LastError " + std::to_string(Component.LastError());
   };
-  const std::string cut = "Error 12030 Description The connection ended before the answer was whole",
-                    large = "Error 8 Description The answer is larger than the limit for answers";
+  const std::string cutWhy = ": The answer had no length, and its connection ended without close_notify",
+                    largeWhy = ": HttpAnswerLimit is 1000000 bytes",
+                    cut = "Error 12030 Description The connection ended before the answer was whole" + cutWhy,
+                    large = "Error 8 Description The answer is larger than the limit for answers" + largeWhy;
   const struct {
     std::function<std::string()> Send;
     std::string Cut, Endless;
   } forms[] = {
-      {[&] { return Thrown([&] { Component.HttpsGet(URL); }); }, "Cannot open URL " + URL, "Cannot open URL " + URL},
-      {[&] { return Thrown([&] { Component.GetJSONObject(URL); }); }, "Cannot open URL " + URL,
-       "Cannot open URL " + URL},
+      {[&] { return Thrown([&] { Component.HttpsGet(URL); }); }, "Cannot open URL " + URL + cutWhy,
+       "Cannot open URL " + URL + largeWhy},
+      {[&] { return Thrown([&] { Component.GetJSONObject(URL); }); }, "Cannot open URL " + URL + cutWhy,
+       "Cannot open URL " + URL + largeWhy},
       {[&] { return Post(); }, "HttpSendRequest " + cut, "HttpSendRequest " + large},
       {[&] { return Thrown([&] { Component.SendPost(WholeAddress(URL)); }); }, "HttpSendRequest " + cut,
        "HttpSendRequest " + large},
@@ -301,13 +371,51 @@ TEST_F(Transport, NamesTheStepAndTheNumberOfAFailure) {
 
 TEST_F(Transport, FailsARequestThatTheClientRefusesAndLogsTheClientsWords) {
   Component.Agent = std::string(9 << 20, 'a');
-  EXPECT_EQ(Post(), "HttpSendRequest Error 12004 Description The HTTP client failed");
+  EXPECT_EQ(
+      Post(),
+      "HttpSendRequest Error 12004 Description The HTTP client failed: A libcurl function was given a bad argument");
   EXPECT_EQ(LogLines().back(), "HTTPS ERROR:12004 A libcurl function was given a bad argument");
 
   Component.Agent = "agent";
   EXPECT_THAT(Thrown([&] { Component.HttpsGet("https://127.0.0.1:1/r?access_token=acc3ss", Folder.Path("file"), 0); }),
               HasSubstr("Cannot open URL"));
   EXPECT_THAT(LogLines().back(), testing::StartsWith("HTTPS ERROR:12029 Failed to connect to 127.0.0.1 port 1"));
+}
+
+TEST_F(Transport, TellsWhyItDoesNotTrustAHostsCertificate) {
+  const std::string why = "SSL certificate problem: unable to get local issuer certificate";
+  const auto failure = [](const std::function<void()>& send) -> std::tuple<std::string, int, std::string> {
+    try {
+      send();
+    } catch (const ETransferError& error) {
+      return {error.what(), error.Error(), error.Detail()};
+    } catch (const Exception& error) {
+      return {error.what(), 0, ""};
+    }
+    return {"(nothing thrown)", 0, ""};
+  };
+  TMemoryStream stream("x");
+  const std::string trusted = std::getenv("SSL_CERT_FILE");
+  const TFinally restore([&] {
+    Service.PresentUntrustedCertificate(false);
+    setenv("SSL_CERT_FILE", trusted.c_str(), 1);
+  });
+  Service.PresentUntrustedCertificate(true);
+  std::jthread([&] {  // a thread without kept connections, so that each request shakes hands anew
+    EXPECT_EQ(failure([&] { Component.HttpsGet(URL + "?access_token=acc3ss"); }),
+              std::tuple("Cannot open URL " + URL + "?access_token=***: " + why, heInvalidCertificate, why));
+    EXPECT_EQ(failure([&] { Component.HttpsPost(Host, "/r", {}, "", Response); }),
+              std::tuple("HttpSendRequest Error 12045 Description The host's certificate is not trusted: " + why,
+                         heInvalidCertificate, why));
+    EXPECT_EQ(Component.HttpsPut(URL, stream, {}, "", hcPost), "");
+    EXPECT_EQ(std::tuple(Component.LastError(), Component.LastErrorDetail()), std::tuple(heInvalidCertificate, why));
+
+    // The host's private authority, once trusted, lets the same request through.
+    setenv("SSL_CERT_FILE", Service.UntrustedAuthorityFile().c_str(), 1);
+    Service.Expect("GET" + Line).Reply("trusted");
+    EXPECT_EQ(Component.HttpsGet(URL), "trusted");
+  })
+      .join();
 }
 
 TEST_F(Transport, LeavesTheNextRequestWholeAfterAFailure) {
@@ -377,11 +485,53 @@ TEST_F(Transport, LeavesTheNextRequestWholeAfterAFailure) {
   }
 }
 
-TEST_F(Transport, GivesUpOnAStalledHost) {
-  HttpTimeouts.Stall = 1;
-  Service.Expect("POST" + Line).End(Stall);
-  EXPECT_THAT(Post(), HasSubstr("Error 12002"));
-  HttpTimeouts = {};
+TEST_F(Transport, GivesUpOnAStallSoonAfterTheLastByteThatMovedAndNotBefore) {
+  HttpTimeouts.Stall = 2;
+  const TFinally restore([] { HttpTimeouts = {}; });
+  const std::string body(10'000, 'x'), stalled = ": No byte moved in 2 seconds",
+                                       timedOut = "Error 12002 Description The request timed out" + stalled;
+  const auto file = Folder.Write("r", body);
+  // Each form sends its body at once, if it has one, and finds the host still after that.
+  const std::pair<std::function<void(TVOVizodBase&, std::string&)>, std::string> forms[] = {
+      {[&](auto& c, auto&) { c.HttpsGet(URL); }, "Cannot open URL " + URL + stalled},
+      {[&](auto& c, auto&) { c.HttpsGet(URL, Folder.Path("got"), 0); }, "Cannot open URL " + URL + stalled},
+      {[&](auto& c, auto& answer) { c.HttpsPost(Host, "/r", {}, body, answer); }, "HttpSendRequest " + timedOut},
+      {[&](auto& c, auto& answer) { c.HttpsPatch(Host, "/r", {}, body, answer); }, "HttpSendRequest " + timedOut},
+      {[&](auto& c, auto& answer) { c.HttpsPut(Host, "/r", {}, body, answer); }, "HttpSendRequest " + timedOut},
+      {[&](auto& c, auto& answer) { c.HttpsDelete(Host, "/r", {}, answer); }, "HttpSendRequest " + timedOut},
+      {[&](auto& c, auto& answer) {
+         TMemoryStream stream(body);
+         c.HttpsPost("name", Host, "/r", {}, stream, answer);
+       },
+       "HttpQueryInfo " + timedOut + " 12002"},
+      {[&](auto& c, auto&) {
+         TMemoryStream stream(body);
+         c.HttpsPut(URL, stream, {}, "", hcPut);
+       },
+       "(nothing thrown) 12002"},
+      {[&](auto& c, auto&) { c.HttpsPut(URL, Folder.Path(), "r", {}, "", hcPostMultiPart); }, "(nothing thrown) 12002"},
+      {[&](auto& c, auto&) { c.SendFile(WholeAddress(URL), {}, file, hcPut); }, "(nothing thrown) 12002"},
+  };
+  Service.Otherwise([](const TRequest& request) {
+    return TReply{200, "abc", {}, request.URL.ends_with("trickle") ? Trickle : Stall};
+  });
+  std::string trickled;
+  std::vector<std::jthread> threads;
+  threads.emplace_back([&] { Thrown([&] { trickled = TVOVizodBase().HttpsGet(URL + "/trickle"); }); });
+  for (const auto& [send, failure] : forms) {
+    threads.emplace_back([&] {
+      TVOVizodBase component;
+      const auto start = std::chrono::steady_clock::now();
+      std::string answer;
+      auto outcome = Thrown([&] { send(component, answer); });
+      // The bound has two seconds to spare; a check that averages the speed over seconds comes three seconds late.
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(HttpTimeouts.Stall + 3)) << failure;
+      if (component.LastError() != 0) outcome += ' ' + std::to_string(component.LastError());
+      EXPECT_EQ(outcome, failure);
+    });
+  }
+  threads.clear();
+  EXPECT_EQ(trickled, "abc");
 }
 
 TEST_F(Transport, TriesOnceMoreWhenAskedForACertificateBeforeSending) {
@@ -394,7 +544,9 @@ TEST_F(Transport, TriesOnceMoreWhenAskedForACertificateBeforeSending) {
 }
 
 TEST_F(Transport, SendsAWriteOnceToAHostThatAsksForACertificateAfterReadingIt) {
-  const std::string asked = "Error 12044 Description The host asks for a client certificate";
+  // OpenSSL's words on the alert follow the description.
+  const std::string asked =
+      "Error 12044 Description The host asks for a client certificate: <*>certificate required<*>";
   const auto file = Folder.Write("r", "content");
   TMemoryStream stream("content");
   TCoreCloudHeaders headers;
@@ -433,7 +585,7 @@ TEST_F(Transport, SendsAWriteOnceToAHostThatAsksForACertificateAfterReadingIt) {
       if (kept) Component.HttpsGet(URL);
       Service.Reset();
       Service.Otherwise({.End = CertificateRequired});
-      EXPECT_EQ(send(), failure);
+      EXPECT_THAT(send(), Fits(failure));
       EXPECT_EQ(Service.Requests().size(), 1U);
       Service.Otherwise({200, ""});
     }
@@ -507,7 +659,10 @@ TEST_F(Transport, ReplacesAFileOnlyByAWholeAnswerAndKeepsItsPermissions) {
   const auto target = Folder.Write("file", "old");
   std::filesystem::permissions(target, std::filesystem::perms(0600));
   Service.Expect("GET" + Line).Reply("new").End(CutInBody);
-  EXPECT_EQ(Thrown([&] { Component.HttpsGet(URL, {{"A", "1"}}, target, 0); }), "Cannot open URL " + URL);
+  EXPECT_EQ(Thrown([&] {
+              Component.HttpsGet(URL, {{"A", "1"}}, target, 0);
+            }),
+            "Cannot open URL " + URL + ": transfer closed with 1 bytes remaining to read");
   EXPECT_EQ(Folder.Read("file"), "old");
   EXPECT_THROW(Component.HttpsGet(URL, Folder.Path(), 0), Exception);
 
@@ -520,8 +675,7 @@ TEST_F(Transport, ReplacesAFileOnlyByAWholeAnswerAndKeepsItsPermissions) {
 
 TEST_F(Transport, WritesALargeDownloadWholeOrNotAtAll) {
   // Several of the writer's blocks and a part of one, so that a block is being written when the answer ends.
-  std::string body(1'300'001, '\0');
-  for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7 % 251);
+  const auto body = Patterned(1'300'001), blocks = body.substr(0, 4 * WriterBlock);
   const auto target = Folder.Write("file", "old");
   const auto events = Component.OnDownloadProgress;
   const auto ending = [&](const std::function<void()>& arrange) {
@@ -529,22 +683,17 @@ TEST_F(Transport, WritesALargeDownloadWholeOrNotAtAll) {
     arrange();
     const auto thrown = Thrown([&] { Component.HttpsGet(URL, target, 0); });
     Component.OnDownloadProgress = events;
+    BlockWaitHook = {};
     return std::tuple(thrown, Folder.Read("file"), Folder.Names());
   };
   const auto unchanged = [&](const Matcher<std::string>& thrown) {
     return FieldsAre(thrown, "old", ElementsAre("file"));
   };
-
-  EXPECT_THAT(ending([&] { Service.Otherwise({.Body = body, .End = CutInBody}); }),
-              unchanged("Cannot open URL " + URL));
-  EXPECT_THAT(ending([&] {
-                Component.OnDownloadProgress = [](auto*, auto&, auto position, auto) {
-                  if (position > 700'000) throw Exception("stop");
-                };
-              }),
-              unchanged("stop"));
-  {
-    // A file system that takes no more than half of the answer.
+  const auto failedWrite = [&](const std::string& reason) {
+    return unchanged(AllOf(StartsWith("Cannot write file \""), EndsWith(".part\". " + reason)));
+  };
+  // A file system that takes no more than `size` bytes.
+  const auto filled = [&](rlim_t size, const std::string& content) {
     rlimit before{};
     getrlimit(RLIMIT_FSIZE, &before);
     const auto handler = signal(SIGXFSZ, SIG_IGN);
@@ -552,14 +701,68 @@ TEST_F(Transport, WritesALargeDownloadWholeOrNotAtAll) {
       setrlimit(RLIMIT_FSIZE, &before);
       signal(SIGXFSZ, handler);
     });
-    const rlimit limit{600'000, before.rlim_max};
-    EXPECT_THAT(ending([&] { setrlimit(RLIMIT_FSIZE, &limit); }),
-                unchanged(AllOf(StartsWith("Cannot write file \""), EndsWith(".part\". File too large"))));
-  }
+    return ending([&] {
+      Service.Otherwise({200, content});
+      const rlimit limit{size, before.rlim_max};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    });
+  };
+
+  EXPECT_THAT(ending([&] { Service.Otherwise({.Body = body, .End = CutInBody}); }),
+              unchanged("Cannot open URL " + URL + ": transfer closed with 1 bytes remaining to read"));
+  EXPECT_THAT(ending([&] {
+                Component.OnDownloadProgress = [](auto*, auto&, auto position, auto) {
+                  if (position > 700'000) throw Exception("stop");
+                };
+              }),
+              unchanged("stop"));
+  EXPECT_THAT(filled(600'000, body), failedWrite("File too large"));
+  // Whole blocks alone, of which the kernel refuses the last: no plain write of a partial block follows.
+  EXPECT_THAT(filled(3 * WriterBlock, blocks), failedWrite("File too large"));
   EXPECT_EQ(Thrown([&] { Component.HttpsGet(URL, "/dev/full", 0); }),
             "Cannot write file \"/dev/full\". No space left on device");
+  // A wait for the kernel's report that fails leaves open what reached the file.
+  EXPECT_THAT(ending([] { BlockWaitHook = [](auto&) { return -ENXIO; }; }), failedWrite("No such device or address"));
 
   EXPECT_THAT(ending([] {}), FieldsAre("(nothing thrown)", body, ElementsAre("file")));
+  EXPECT_THAT(ending([&] {
+                Service.Otherwise({200, blocks});
+              }),
+              FieldsAre("(nothing thrown)", blocks, ElementsAre("file")));
+}
+
+TEST_F(Transport, WaitsForTheBlockOnItsWayWhenTheComponentIsDestroyed) {
+  const auto target = Folder.Write("file", "old");
+  int reports = 0;
+  BlockWaitHook = [&](const auto& wait) {
+    const int error = wait();
+    reports += error == 0;
+    return error;
+  };
+  const TFinally restore([] { BlockWaitHook = {}; });
+  auto doomed = std::make_unique<TVOVizodBase>();
+  doomed->OnDownloadProgress = [&](auto*, auto&, auto position, auto) {
+    if (position > WriterBlock) doomed.reset();  // the first block has gone to the kernel, and no other
+  };
+  Service.Otherwise({200, Patterned(3 * WriterBlock)});
+  EXPECT_EQ(Thrown([&] { doomed->HttpsGet(URL, target, 0); }), "The component was destroyed during its transfer");
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(std::tuple(Folder.Read("file"), Folder.Names()), std::tuple("old", TLines{"file"}));
+}
+
+TEST_F(Transport, WritesADownloadItselfWhereTheKernelRefusesItsRing) {
+  const auto body = Patterned(1'300'001);
+  Service.Otherwise({200, body});
+  for (const long call : {SYS_io_uring_setup, SYS_io_uring_enter}) {
+    const auto outcome = InChild([&] {
+      const int rings = Rings();
+      Refuse(call);
+      const auto thrown = Thrown([&] { Component.HttpsGet(URL, Folder.Path("file"), 0); });
+      return thrown + (Folder.Read("file") == body ? " whole" : " cut") +
+             ", rings left open: " + std::to_string(Rings() - rings);
+    });
+    EXPECT_EQ(outcome, "(nothing thrown) whole, rings left open: 0") << call;
+  }
 }
 
 TEST_F(Transport, FollowsRedirectsWithCare) {

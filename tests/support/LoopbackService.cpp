@@ -22,32 +22,52 @@ namespace {
 template <class T>
 using TOwned = std::unique_ptr<T, void (*)(T*)>;
 
-/// Gives `context` a new self-signed certificate for all the hosts, and writes it to `fileName`.
-void MakeCertificate(SSL_CTX* context, const std::string& fileName) {
-  std::string names = "IP:127.0.0.1,DNS:localhost,DNS:*.example.localhost,DNS:*.pryv.io.localhost";
+struct TCertificate {
+  TOwned<EVP_PKEY> Key{EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"), EVP_PKEY_free};
+  TOwned<X509> Certificate{X509_new(), X509_free};
+};
+
+/// A new certificate for all the hosts, which `issuer` signs, or itself when there is none; or, for an authority, one
+/// that may sign others. It also holds hosts that anyone can rent, with a valid certificate, beside the services' own:
+/// user content, API gateways, buckets.
+TCertificate MakeCertificate(const TCertificate* issuer = nullptr, bool authority = false) {
+  std::string names =
+      "IP:127.0.0.1,DNS:localhost,DNS:*.example.localhost,DNS:*.pryv.io.localhost,DNS:*.googleusercontent.com."
+      "localhost,DNS:*.execute-api.us-east-1.amazonaws.com.localhost,DNS:*.s3.amazonaws.com.localhost";
   for (const auto* host : Hosts.All()) {
-    const auto name = std::string(TURLParts(*host).Authority) + ".localhost";
+    auto name = std::string(TURLParts(*host).Authority) + ".localhost";
+    // A form with a "*" in its first label stands for hosts that a wildcard of that label covers.
+    if (name.find('*') != std::string::npos) name.replace(0, name.find('.'), "*");
     names.append(",DNS:").append(name);
     if (host->Kind() == hoDomain) names.append(",DNS:*.").append(name);
   }
-  const TOwned<EVP_PKEY> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"), EVP_PKEY_free);
-  const TOwned<X509> owned(X509_new(), X509_free);
-  X509* certificate = owned.get();
+  TCertificate made;
+  X509* certificate = made.Certificate.get();
   X509_set_version(certificate, 2);
   X509_gmtime_adj(X509_getm_notBefore(certificate), -3600);
   X509_gmtime_adj(X509_getm_notAfter(certificate), 86400);
-  X509_set_pubkey(certificate, key.get());
+  X509_set_pubkey(certificate, made.Key.get());
   X509_NAME_add_entry_by_txt(X509_get_subject_name(certificate), "CN", MBSTRING_ASC,
-                             reinterpret_cast<const unsigned char*>("test"), -1, -1, 0);
-  X509_set_issuer_name(certificate, X509_get_subject_name(certificate));
-  const TOwned<X509_EXTENSION> alternatives(X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, names.c_str()),
-                                            X509_EXTENSION_free);
-  X509_add_ext(certificate, alternatives.get(), -1);
-  X509_sign(certificate, key.get(), EVP_sha256());
-  SSL_CTX_use_certificate(context, certificate);
-  SSL_CTX_use_PrivateKey(context, key.get());
+                             reinterpret_cast<const unsigned char*>(authority ? "test authority" : "test"), -1, -1, 0);
+  const auto& signer = issuer ? *issuer : made;
+  X509_set_issuer_name(certificate, X509_get_subject_name(signer.Certificate.get()));
+  const TOwned<X509_EXTENSION> extension(
+      authority ? X509V3_EXT_conf_nid(nullptr, nullptr, NID_basic_constraints, "critical,CA:TRUE")
+                : X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, names.c_str()),
+      X509_EXTENSION_free);
+  X509_add_ext(certificate, extension.get(), -1);
+  X509_sign(certificate, signer.Key.get(), EVP_sha256());
+  return made;
+}
+
+void Use(SSL_CTX* context, const TCertificate& certificate) {
+  SSL_CTX_use_certificate(context, certificate.Certificate.get());
+  SSL_CTX_use_PrivateKey(context, certificate.Key.get());
+}
+
+void Save(const TCertificate& certificate, const std::string& fileName) {
   const TOwned<BIO> file(BIO_new_file(fileName.c_str(), "w"), BIO_vfree);
-  PEM_write_bio_X509(file.get(), certificate);
+  PEM_write_bio_X509(file.get(), certificate.Certificate.get());
 }
 
 /// A kept connection holds its thread, so a pool of fixed size could run dry.
@@ -65,7 +85,13 @@ struct TThreadForEach : httplib::TaskQueue {
 class TLoopbackService::TServer : public httplib::Server {
  public:
   explicit TServer(TLoopbackService& service) : FService(service) {
-    MakeCertificate(FContext.get(), CertificateFile);
+    const auto trusted = MakeCertificate();
+    Use(FContext.get(), trusted);
+    Save(trusted, CertificateFile);
+    // A private authority that nothing trusts, as the system's store does not know one.
+    const auto authority = MakeCertificate(nullptr, true);
+    Use(FUntrustedContext.get(), MakeCertificate(&authority));
+    Save(authority, UntrustedAuthorityFile);
     new_task_queue = [] { return new TThreadForEach; };
     set_tcp_nodelay(true);
     Port = bind_to_any_port("127.0.0.1");
@@ -78,12 +104,13 @@ class TLoopbackService::TServer : public httplib::Server {
     stop();
     FThread.join();
     DeleteFile(CertificateFile);
+    DeleteFile(UntrustedAuthorityFile);
   }
 
-  const std::string CertificateFile = CreateTemporaryFile();
+  const std::string CertificateFile = CreateTemporaryFile(), UntrustedAuthorityFile = CreateTemporaryFile();
   int Port = 0;
   std::atomic<int> Connections = 0;
-  std::atomic<bool> DemandsCertificate = false;
+  std::atomic<bool> DemandsCertificate = false, PresentsUntrusted = false;
 
  private:
   struct TPeer {
@@ -154,10 +181,15 @@ class TLoopbackService::TServer : public httplib::Server {
     const auto length = reply.Body.size() + (reply.End == CutInBody ? 1 : 0);
     const bool delimited = reply.End != ClosedWithoutLength && reply.End != CutWithoutLength && reply.End != Endless;
     if (delimited) text += "Content-Length: " + std::to_string(length) + "\r\n";
-    text += "\r\n" + reply.Body;
+    text += "\r\n";
+    if (reply.End != Trickle) text += reply.Body;
     const int together = !delimited;  // the close arrives with the answer's last bytes
     setsockopt(peer.Socket, IPPROTO_TCP, TCP_CORK, &together, sizeof together);
     Write(peer, text);
+    for (std::size_t sent = 0; reply.End == Trickle && sent < reply.Body.size() && !FStopping; ++sent) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      Write(peer, reply.Body.substr(sent, 1));
+    }
     if (reply.End == Endless) {
       const timeval patience{5, 0};  // so that a client that neither reads nor closes cannot hold the service
       setsockopt(peer.Socket, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
@@ -168,7 +200,7 @@ class TLoopbackService::TServer : public httplib::Server {
       }
     }
     if (reply.End == ClosedWithoutLength && peer.TLS) SSL_shutdown(peer.TLS.get());
-    return reply.End == Whole;
+    return reply.End == Whole || reply.End == Trickle;
   }
 
   /// Answers the client's first handshake message with the alert, in the clear, as before any key is agreed.
@@ -184,7 +216,7 @@ class TLoopbackService::TServer : public httplib::Server {
     TPeer peer{socket};
     char first = 0;
     if (Await(socket) && recv(socket, &first, 1, MSG_PEEK) == 1 && first == '\x16') {  // a TLS handshake
-      peer.TLS.reset(SSL_new(FContext.get()));
+      peer.TLS.reset(SSL_new((PresentsUntrusted ? FUntrustedContext : FContext).get()));
       SSL_set_fd(peer.TLS.get(), socket);
       if (DemandsCertificate) RefuseWithoutCertificate(socket);
       if (DemandsCertificate || SSL_accept(peer.TLS.get()) != 1) first = 0;
@@ -199,7 +231,8 @@ class TLoopbackService::TServer : public httplib::Server {
   }
 
   TLoopbackService& FService;
-  TOwned<SSL_CTX> FContext{SSL_CTX_new(TLS_server_method()), SSL_CTX_free};
+  TOwned<SSL_CTX> FContext{SSL_CTX_new(TLS_server_method()), SSL_CTX_free},
+      FUntrustedContext{SSL_CTX_new(TLS_server_method()), SSL_CTX_free};
   std::atomic<bool> FStopping = false;
   std::jthread FThread;
 };
@@ -288,6 +321,10 @@ std::vector<TRequest> TLoopbackService::Requests() const {
 int TLoopbackService::Connections() const { return FServer->Connections; }
 
 void TLoopbackService::DemandClientCertificate(bool demand) { FServer->DemandsCertificate = demand; }
+
+void TLoopbackService::PresentUntrustedCertificate(bool present) { FServer->PresentsUntrusted = present; }
+
+std::string TLoopbackService::UntrustedAuthorityFile() const { return FServer->UntrustedAuthorityFile; }
 
 std::string TLoopbackService::Local(std::string_view url) const {
   const auto resource = TURLParts(url).Resource;

@@ -33,7 +33,11 @@ struct TReply {
     Whole,
     CutBeforeAnswer,
     CutInBody,
+    /// Reads the request whole, then sends nothing until the client gives up.
     Stall,
+    /// The head at once, then the body a byte at a time, 1.5 s apart: slower than a byte a second, and yet never
+    /// still for 2 s.
+    Trickle,
     /// No length: the answer ends where the connection does, after TLS's close_notify.
     ClosedWithoutLength,
     /// No length, and the socket is closed under the TLS layer without close_notify, as when a connection is cut.
@@ -101,6 +105,10 @@ class TLoopbackService {
   /// Makes new connections demand a client certificate: the handshake ends in the alert "certificate required"
   /// before any byte of a request can come.
   void DemandClientCertificate(bool demand);
+  /// Makes new connections present a certificate that a private authority signed, which the library does not trust.
+  void PresentUntrustedCertificate(bool present);
+  /// The file with that authority's certificate.
+  std::string UntrustedAuthorityFile() const;
 
   /// The address on loopback that stands for `url`, whose host is one of the library's or lies below ".example".
   std::string Local(std::string_view url) const;

@@ -14,6 +14,9 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using enum TReply::TEnd;
 
+/// A text that Matches `pattern`, in which "<*>" stands for any run of characters.
+MATCHER_P(Fits, pattern, "fits " + testing::PrintToString(pattern)) { return Matches(arg, pattern); }
+
 /// A text with all that could break out of its place, and how it must arrive there.
 inline const std::string Tricky = "a\"b'&c/d%e+\r\nä<";
 inline const std::string TrickyEncoded = "a%22b%27%26c%2Fd%25e%2B%0D%0A%C3%A4%3C";

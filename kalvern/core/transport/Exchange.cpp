@@ -11,15 +11,19 @@ namespace {
 using TFailure = TExchange::TFailure;
 using TStep = THttpResult::TStep;
 
-[[noreturn]] void Throw(const TExchange& exchange, const THttpResult& result) {
+/// The family's text, which callers may match, and the client's words, without which a refused certificate or a proxy
+/// that failed would not tell what to mend.
+[[noreturn]] void Throw(const TExchange& exchange, const THttpResult& result, std::string detail) {
   if (exchange.Failure == TFailure::OpenURL) {
-    throw Exception(result.Step == TStep::Open ? "Unable to initialize Wininet"
-                                               : "Cannot open URL " + MaskCredentials(exchange.Request.URL));
+    throw ETransferError(result.Step == TStep::Open ? "Unable to initialize Wininet"
+                                                    : "Cannot open URL " + MaskCredentials(exchange.Request.URL),
+                         result.Error, std::move(detail));
   }
   const char* send = exchange.Failure == TFailure::StreamedStep ? "HttpQueryInfo" : "HttpSendRequest";
   const std::string steps[] = {"InternetOpen", "InternetConnect", "HttpOpenRequest", send};
-  throw Exception(steps[static_cast<int>(result.Step)] + " Error " + std::to_string(result.Error) + " Description " +
-                  HttpErrorText(result.Error));
+  throw ETransferError(steps[static_cast<int>(result.Step)] + " Error " + std::to_string(result.Error) +
+                           " Description " + HttpErrorText(result.Error),
+                       result.Error, std::move(detail));
 }
 
 }  // namespace
@@ -107,9 +111,14 @@ TAnswer TVOVizodBase::Exchange(TExchange exchange) {
 
   if (result.Error) {
     if (Logging && LogLevel == llDetail) Log("HTTPS ERROR:" + std::to_string(result.Error) + ' ' + result.Detail);
+    // The words may quote the address, and what an exception says ends up in the application's own logs.
+    auto detail = MaskCredentials(result.Detail);
     const bool remembers = exchange.Failure == TFailure::LastError || exchange.Failure == TFailure::StreamedStep;
-    if (remembers && result.Step == TStep::Send) FLastError = result.Error;
-    if (exchange.Failure != TFailure::LastError) Throw(exchange, result);
+    if (remembers && result.Step == TStep::Send) {
+      FLastError = result.Error;
+      FLastErrorDetail = detail;
+    }
+    if (exchange.Failure != TFailure::LastError) Throw(exchange, result, std::move(detail));
     return {};
   }
   listener.Upload.Finish();

@@ -28,6 +28,18 @@ bool IsOnOrBelow(std::string_view host, std::string_view domain) {
                                      SameText(name.substr(name.size() - parent.size()), parent)));
 }
 
+/// Whether `origin` is on the host `own`, both in the form of TURLParts::Origin; a "*" in `own` stands for a run of
+/// letters, digits and hyphens.
+bool IsOn(std::string_view origin, std::string_view own) {
+  const auto star = own.find('*');
+  if (star == std::string_view::npos) return origin == own;
+  const auto head = own.substr(0, star);
+  const auto tail = own.substr(star + 1);
+  if (origin.size() <= head.size() + tail.size() || !origin.starts_with(head) || !origin.ends_with(tail)) return false;
+  return std::ranges::all_of(origin.substr(head.size(), origin.size() - head.size() - tail.size()),
+                             [](char c) { return IsAlphanumeric(c) || c == '-'; });
+}
+
 }  // namespace
 
 THosts Hosts;
@@ -53,7 +65,7 @@ bool THostGroup::Trusts(std::string_view URL) const {
     if (host->Kind() == hoDomain) {
       return IsOnOrBelow(origin.substr(origin.find("://") + 3), own.Origin().substr(own.Origin().find("://") + 3));
     }
-    return host->Kind() != hoPage && own.Origin() == origin;
+    return host->Kind() != hoPage && IsOn(origin, own.Origin());
   });
 }
 

@@ -13,7 +13,7 @@ enum class THostKind {
   hoLogin,
   /// A page for the developer, which requests never go to.
   hoPage,
-  /// This host and every host below it, which answers may name.
+  /// This host and every host below it, which answers may name: only a domain that nobody but the service can use.
   hoDomain,
 };
 using enum THostKind;
@@ -22,6 +22,8 @@ class THostGroup;
 
 /// A host setting: a scheme, a host and, if need be, a port, with no final slash. It is declared in its service's group
 /// with its kind, and that declaration is all that the host table, the relay page and the checks of answers know of it.
+/// A "*" in the first label of the host stands for any letters, digits and hyphens there: the form of hosts that only
+/// answers name.
 class THost : public std::string {
  public:
   THost(THostGroup& Group, std::string_view URL, THostKind Kind = hoService);
@@ -49,7 +51,7 @@ class THostGroup {
   THostGroup& operator=(const THostGroup&) = delete;
 
   /// Whether the user's credentials may go to `URL`, an address that an answer names: only when it is an https address
-  /// on one of the group's hosts, or on or below one of its domains.
+  /// on one of the group's hosts or of their forms, or on or below one of its domains.
   bool Trusts(std::string_view URL) const;
 
  protected:
@@ -70,8 +72,11 @@ struct THosts {
     THost Service{*this, "https://drive.amazonaws.com"};
     THost Token{*this, "https://api.amazon.com"};
     THost Login{*this, "https://www.amazon.com", hoLogin};
-    /// Where an account's own hosts lie, which the service names in its answers.
-    THost Domain{*this, "https://amazonaws.com", hoDomain};
+    /// The hosts that the endpoint answer names for an account: metadata in the account's region, and content.
+    THost MetadataNA{*this, "https://cdws.us-east-1.amazonaws.com"};
+    THost MetadataEU{*this, "https://cdws.eu-west-1.amazonaws.com"};
+    THost MetadataFE{*this, "https://cdws.us-west-2.amazonaws.com"};
+    THost Content{*this, "https://content-*.drive.amazonaws.com"};
   } Amazon;
   struct : THostGroup {
     THost Api{*this, "https://developer.api.bitcasa.com", hoLogin};
@@ -115,7 +120,7 @@ struct THosts {
     THost DeveloperPage{*this, "https://console.developers.google.com", hoPage};
     THost YouTubeDeveloperPage{*this, "https://developers.google.com/youtube", hoPage};
     /// Where Google Drive's contents lie, which its answers name.
-    THost UserContent{*this, "https://googleusercontent.com", hoDomain};
+    THost DriveContent{*this, "https://doc-*-docs.googleusercontent.com"};
   } Google;
   struct : THostGroup {
     THost Api{*this, "https://api.linkedin.com"};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <type_traits>
 #include <utility>
 
 #include "kalvern/core/wire/KeptSource.h"
@@ -22,7 +23,7 @@ using enum TGWebsiteType;
 using enum TGRelationType;
 
 /// A value that knows whether the caller has set it since it was read: setting it chooses it, even to the value that it
-/// had.
+/// had. Read, it serves wherever the plain value does: an enumeration converts to itself, and by a cast to a number.
 template <class T>
 class TChosen {
  public:
@@ -33,11 +34,31 @@ class TChosen {
     return *this;
   }
   operator T() const { return FValue; }  // NOLINT(google-explicit-constructor)
+  template <class TNumber>
+  requires std::is_arithmetic_v<TNumber>
+  explicit operator TNumber() const { return static_cast<TNumber>(FValue); }
   bool Chosen() const { return FChosen; }
   friend bool operator==(const TChosen& Left, T Right) { return Left.FValue == Right; }
 
  private:
   T FValue;
+  bool FChosen = false;
+};
+
+/// A value of a class is one of that class, whose members and operators it so has.
+template <class T>
+requires std::is_class_v<T>
+class TChosen<T> : public T {
+ public:
+  explicit TChosen(T Value) : T(std::move(Value)) {}
+  TChosen& operator=(T Value) {
+    T::operator=(std::move(Value));
+    FChosen = true;
+    return *this;
+  }
+  bool Chosen() const { return FChosen; }
+
+ private:
   bool FChosen = false;
 };
 

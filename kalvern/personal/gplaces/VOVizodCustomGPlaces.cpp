@@ -1,7 +1,7 @@
 #include "kalvern/personal/gplaces/VOVizodCustomGPlaces.h"
 
+#include "kalvern/core/transport/ErrorMarker.h"
 #include "kalvern/core/transport/Masking.h"
-#include "kalvern/core/wire/ErrorMarker.h"
 #include "kalvern/core/wire/MemberReader.h"
 
 namespace kalvern::gplaces {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <unordered_map>
 #include <utility>
@@ -218,11 +219,20 @@ struct TReplacingFile::TPlan {
 /// the kernel refuses io_uring, or a write through it, the caller writes the block itself.
 class TReplacingFile::TWriter {
  public:
-  TWriter() : FReady(io_uring_queue_init(1, &FRing, 0) == 0) {}
+  /// What became of a started write.
+  struct TEnd {
+    /// The bytes that it wrote, or its negative errno.
+    std::int64_t Written = 0;
+    /// The errno of the wait for it, which failed: then the kernel may go on reading the block, and nothing is known
+    /// of the file.
+    int WaitFailure = 0;
+  };
+
+  TWriter() : FSetUp(io_uring_queue_init(1, &FRing, 0) == 0), FReady(FSetUp) {}
   TWriter(const TWriter&) = delete;
   TWriter& operator=(const TWriter&) = delete;
   ~TWriter() {
-    if (FReady) io_uring_queue_exit(&FRing);
+    if (FSetUp) io_uring_queue_exit(&FRing);
   }
 
   /// False when nothing was started, and the block is the caller's to write.
@@ -236,22 +246,41 @@ class TReplacingFile::TWriter {
     return FReady;
   }
 
-  /// The bytes that the started write wrote, or a negative number where it failed.
-  std::int64_t Finish() {
+  /// Waits for the started write.
+  TEnd Finish() {
     io_uring_cqe* done = nullptr;
+    const auto wait = [&] { return io_uring_wait_cqe(&FRing, &done); };
     int error = 0;
-    while ((error = io_uring_wait_cqe(&FRing, &done)) == -EINTR) {
+    while ((error = BlockWaitHook ? BlockWaitHook(wait) : wait()) == -EINTR) {
     }
-    if (error < 0) return error;
+    if (error < 0) {
+      FReady = false;  // a ring that lost track of a write takes no other
+      return {.WaitFailure = -error};
+    }
     const std::int64_t written = done->res;
     io_uring_cqe_seen(&FRing, done);
-    return written;
+    return {.Written = written};
   }
 
  private:
   io_uring FRing{};
+  const bool FSetUp;
   bool FReady;
 };
+
+namespace {
+
+/// A block that the kernel may still be reading: it is neither written again nor freed while the process lives.
+void KeepForGood(std::string&& block) {
+  static std::mutex lock;
+  static auto* const kept = new std::vector<std::string>;  // reachable, so that no leak checker counts it
+  const std::scoped_lock hold(lock);
+  kept->push_back(std::move(block));
+}
+
+}  // namespace
+
+std::function<int(const std::function<int()>&)> BlockWaitHook;
 
 TReplacingFile::TReplacingFile(const std::string& Target, TKind Kind) : TReplacingFile(TPlan(Target, Kind), Kind) {}
 
@@ -261,7 +290,8 @@ TReplacingFile::TReplacingFile(const TPlan& plan, TKind kind)
 }
 
 TReplacingFile::~TReplacingFile() {
-  if (FInFlight) FWriter->Finish();  // the kernel must be done with the block before it goes
+  // The kernel must be done with the block before it goes.
+  if (FInFlight && FWriter->Finish().WaitFailure) KeepForGood(std::move(FWriting));
   if (FFileName != FTarget && !FUnnamed) DeleteFile(FFileName);
 }
 
@@ -269,8 +299,11 @@ void TReplacingFile::Append(std::string_view Bytes) {
   FPending += Bytes;
   if (FPending.size() < WriteBlock) return;
   Settle();
+  // Every block is as long as the others and lies at a multiple of that length, so that a file of whole blocks leaves
+  // none to Commit; what goes beyond the block waits for the next.
   std::swap(FPending, FWriting);
-  FPending.clear();
+  FPending.assign(FWriting, WriteBlock);
+  FWriting.resize(WriteBlock);
   if (!FWriter) FWriter = std::make_unique<TWriter>();
   FInFlight = FWriter->Start(FHandle, FWriting, Position);
   if (!FInFlight) Write(FWriting);
@@ -278,8 +311,13 @@ void TReplacingFile::Append(std::string_view Bytes) {
 
 void TReplacingFile::Settle() {
   if (!std::exchange(FInFlight, false)) return;
+  const auto end = FWriter->Finish();
+  if (end.WaitFailure) {
+    KeepForGood(std::move(FWriting));
+    Fail("write file", FFileName, end.WaitFailure);
+  }
   // What the kernel could not write is written here, so that a failure gives the system's reason as any write does.
-  const auto written = std::max<std::int64_t>(FWriter->Finish(), 0);
+  const auto written = std::max<std::int64_t>(end.Written, 0);
   Position += written;
   Write(std::string_view(FWriting).substr(static_cast<std::size_t>(written)));
 }

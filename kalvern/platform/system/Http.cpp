@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <exception>
 #include <memory>
@@ -26,6 +27,7 @@ std::int64_t HttpAnswerLimit = 64LL * 1024 * 1024;
 namespace {
 
 using TStep = THttpResult::TStep;
+using TClock = std::chrono::steady_clock;
 
 constexpr long BufferSize = 256L * 1024;
 // A block of a body that is read while it is still in the processor's cache when it is encrypted: a 256 KiB read
@@ -209,7 +211,8 @@ class TTransfer {
       const auto error = AsksForCertificate(first) ? heClientCertificateNeeded : heConnectionAborted;
       return Failed(error, first.empty() ? "The connection died, and the request may not be repeated" : first);
     }
-    if (FTooLarge) return Failed(heAnswerTooLarge, "The answer is larger than the limit");
+    if (FTooLarge) return Failed(heAnswerTooLarge, "HttpAnswerLimit is " + std::to_string(HttpAnswerLimit) + " bytes");
+    if (FStalled) return Failed(heTimeout, "No byte moved in " + std::to_string(FStall.count()) + " seconds");
     if (code != CURLE_OK) return Failed(ErrorOf(code, FDetail), *FDetail ? FDetail : curl_easy_strerror(code));
     // libcurl takes an answer cut inside its headers for a whole one
     if (!FHeadersWhole) return Failed(heConnectionAborted, "The answer ended inside its headers");
@@ -270,8 +273,15 @@ class TTransfer {
     Set(CURLOPT_NOSIGNAL, 1L);
     Set(CURLOPT_MAXCONNECTS, 16L);
     Set(CURLOPT_CONNECTTIMEOUT, long{HttpTimeouts.Connect});
-    Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
-    Set(CURLOPT_LOW_SPEED_TIME, long{HttpTimeouts.Stall});
+    // libcurl's own check for a stall averages the speed over several seconds, and so ends a transfer that stops after
+    // a burst that much later. Here the bound runs from the last byte that moved either way; libcurl calls at least
+    // once a second.
+    Set(CURLOPT_NOPROGRESS, 0L);
+    Set(CURLOPT_XFERINFODATA, this);
+    Set(
+        CURLOPT_XFERINFOFUNCTION, +[](TTransfer* self, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
+          return self->Moving(received + sent) ? 0 : 1;
+        });
     Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     Set(CURLOPT_ERRORBUFFER, &FDetail[0]);
     Set(CURLOPT_OPENSOCKETDATA, FLoan.Client());
@@ -300,6 +310,7 @@ class TTransfer {
           // A connection can also die after the host took the request: only a reading one is safe to repeat.
           const bool reads = self->FRequest.Verb == "GET" || self->FRequest.Verb == "HEAD";
           self->FRepeatRefused = std::exchange(self->FResult.Sent, true) && !reads;
+          self->FMovedAt = TClock::now();  // the connection is there: from now on the bound for a stall holds
           if (self->FRepeatRefused) self->FResult.Detail = self->FDetail;  // why the first attempt ended
           return self->FRepeatRefused ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
         });
@@ -410,6 +421,19 @@ class TTransfer {
     return bytes.size();
   }
 
+  /// False once `moved`, the bytes that went either way, stayed the same longer than the bound for a stall. Before the
+  /// connection is there, HttpTimeouts.Connect alone bounds the transfer.
+  bool Moving(std::int64_t moved) {
+    if (FStall.count() <= 0 || FMovedAt == TClock::time_point{}) return true;
+    const auto now = TClock::now();
+    if (moved != FMoved) {
+      FMoved = moved;
+      FMovedAt = now;
+    }
+    FStalled = now - FMovedAt > FStall;
+    return !FStalled;
+  }
+
   /// Ends the transfer because the answer is too large.
   std::size_t Refuse() {
     FTooLarge = true;
@@ -418,9 +442,11 @@ class TTransfer {
 
   const THttpRequest& FRequest;
   THttpListener& FListener;
-  std::int64_t FStart, FSize = 0, FHandedOver = 0, FReceived = 0;
+  std::int64_t FStart, FSize = 0, FHandedOver = 0, FReceived = 0, FMoved = 0;
   bool FRepeatRefused = false, FHeadersWhole = false, FRedirected = false, FChunked = false, FClosedByHost = false,
-       FTooLarge = false;
+       FTooLarge = false, FStalled = false;
+  const std::chrono::seconds FStall{HttpTimeouts.Stall};
+  TClock::time_point FMovedAt;
   CURLcode FRefused = CURLE_OK;
   THttpResult FResult;
   std::exception_ptr FThrown;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,8 +45,8 @@ std::string MimeTypeOfExtension(std::string_view extension);
 /// Destroyed before that, it leaves nothing behind and the target as it was. Where the file system allows it, it has
 /// no name until Commit, so that not even a process that is killed leaves a partial file.
 ///
-/// Appended bytes are written in large blocks, each while the caller goes on to gather the next; a file that never
-/// fills a block is written at Commit alone. A failed write throws from the Append or Commit that follows it.
+/// Appended bytes are written in large blocks, each while the caller goes on to gather the next; what does not fill a
+/// block is written at Commit. A failed write throws from the Append or Commit that follows it.
 class TReplacingFile : private TFileStream {
  public:
   /// A private file is for its owner's eyes only and is on the disk before it takes the target's place. Any other
@@ -72,6 +73,10 @@ class TReplacingFile : private TFileStream {
   std::unique_ptr<TWriter> FWriter;
   bool FInFlight = false;
 };
+
+/// For tests alone: stands between the writer of a TReplacingFile and each of its waits for the kernel's report on a
+/// block. It is given the wait, which gives 0 or a negative errno, and gives what the writer takes for the outcome.
+extern std::function<int(const std::function<int()>& wait)> BlockWaitHook;
 
 /// Deletes the partial files that writers of `Target` which were killed left behind beside it. Only for the holder of
 /// the target's TFileLock, for nothing tells them from the files of writers still at work.

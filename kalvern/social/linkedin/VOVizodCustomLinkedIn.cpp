@@ -1,6 +1,6 @@
 #include "kalvern/social/linkedin/VOVizodCustomLinkedIn.h"
 
-#include "kalvern/core/wire/ErrorMarker.h"
+#include "kalvern/core/transport/ErrorMarker.h"
 #include "kalvern/core/wire/MemberReader.h"
 
 namespace kalvern::linkedin {

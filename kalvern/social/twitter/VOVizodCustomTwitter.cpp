@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kalvern/core/wire/ErrorMarker.h"
+#include "kalvern/core/transport/ErrorMarker.h"
 #include "kalvern/core/wire/MemberReader.h"
 
 namespace kalvern::twitter {

@@ -101,9 +101,11 @@ TYouTubeVideo* TIWQelCustomYouTube::UploadVideo(const std::string& AFileName, co
       .AddIf(!ATitle.empty() && !ADescription.empty(), ",")
       .AddIf(!ADescription.empty(), R"(  "description": "{}")", ADescription)
       .Add("  } }");
-  const auto answer =
-      SendFile(WithKey(UploadBase("videos?part=snippet")), {Bearer()}, AFileName, hcPostMultiPartRelated,
-               TMultipart::Related("application/json", metadata.Text(), "video/*, application/octet-stream"));
+  // The upload host takes only a request that names its upload type, and a media part of one type.
+  auto type = GetMimeType(AFileName);
+  if (!type.starts_with("video/")) type = "application/octet-stream";
+  const auto answer = SendFile(WithKey(UploadBase("videos?part=snippet&uploadType=multipart")), {Bearer()}, AFileName,
+                               hcPostMultiPartRelated, TMultipart::Related("application/json", metadata.Text(), type));
   const auto created = answer.CleanedUp().Result();
   auto* video = created ? &Videos.Add() : nullptr;
   if (video) video->FromJSON(created);

@@ -1,6 +1,6 @@
 #include "kalvern/storage/box/VOVizodCustomBoxNet.h"
 
-#include "kalvern/core/wire/ErrorMarker.h"
+#include "kalvern/core/transport/ErrorMarker.h"
 #include "kalvern/platform/classes/Finally.h"
 #include "kalvern/platform/system/PrivateFiles.h"
 

@@ -108,13 +108,15 @@ TGDriveItem& TIWQelCustomGDrive::AddItem(TCloudItem* Folder) {
   return (Folder ? TGDriveItems::Of(*Folder) : Drive()).Add();
 }
 
-TAnswer TIWQelCustomGDrive::CreateFile(TCloudItem* Folder, TJSONText Metadata) {
+TAnswer TIWQelCustomGDrive::CreateFile(TCloudItem* Folder, TJSONText Metadata, bool Convert) {
   if (const auto* parent = AsItem(Folder)) {
     Metadata.Add(R"(,"parents": [{"kind": "drive#parentReference","id": "{}","isRoot": false}])", parent->ID);
   } else if (Folder) {
     throw EInvalidCast("Invalid class typecast");
   }
-  return SendPost(APIBase("?access_token={}", FToken_Access), {JSONContent()}, Metadata.Add("}")).CleanedUp();
+  return SendPost(APIBase("?").AddIf(Convert, "convert=true&").Add("access_token={}", FToken_Access), {JSONContent()},
+                  Metadata.Add("}"))
+      .CleanedUp();
 }
 
 TGDriveItem* TIWQelCustomGDrive::CreateFolder(TCloudItem* ci, const std::string& FolderName) {
@@ -136,7 +138,10 @@ bool TIWQelCustomGDrive::Delete(TCloudItem* ci) {
 
 bool TIWQelCustomGDrive::Download(TCloudItem* ci, const std::string& TargetFile) {
   const auto* item = AsItem(ci);
-  return item && Hosts.Google.Trusts(item->DownloadURL) &&
+  if (!item) return false;
+  // A Google document has no address: the transport cannot open the empty one and throws, without the token.
+  if (item->DownloadURL.empty()) return DownloadFile(WholeAddress(""), {}, TargetFile, item->Size);
+  return Hosts.Google.Trusts(item->DownloadURL) &&
          DownloadFile(WholeAddress(item->DownloadURL).Add("&access_token={}", FToken_Access), {}, TargetFile,
                       item->Size);
 }
@@ -151,14 +156,17 @@ TGDriveItem* TIWQelCustomGDrive::Upload(TCloudItem* Folder, const std::string& F
 TGDriveItem* TIWQelCustomGDrive::SimpleUpload(TCloudItem* Folder, const std::string& FileName) {
   auto title = ExtractFileName(FileName);
   title.resize(title.size() - ExtractFileExt(title).size());
+  // files.insert reads the request for conversion from its query; the body keeps the member that it always had.
   return UploadAs(Folder, FileName,
                   TJSONText(R"({"title": "{}","description": "{}","mimeType": "{}","convert": "true")", title, title,
-                            GetMimeType(FileName)));
+                            GetMimeType(FileName)),
+                  true);
 }
 
-TGDriveItem* TIWQelCustomGDrive::UploadAs(TCloudItem* Folder, const std::string& FileName, const TJSONText& Metadata) {
+TGDriveItem* TIWQelCustomGDrive::UploadAs(TCloudItem* Folder, const std::string& FileName, const TJSONText& Metadata,
+                                          bool Convert) {
   if (!IsReadableFile(FileName)) return nullptr;
-  const auto answer = CreateFile(Folder, Metadata);
+  const auto answer = CreateFile(Folder, Metadata, Convert);
   const auto id = answer.Result()["id"].Text();
   if (id.empty()) throw Exception("Upload Error: " + MaskCredentials(answer.Body));
   return UpdateFile(Folder, nullptr, id, FileName);

@@ -36,7 +36,7 @@ class TIWQelCustomGDrive : public TGoogleAccount<TTypedDrive<TGDriveItem>> {
   TGDriveItem* CreateFolder(TCloudItem* ci, const std::string& FolderName) override;
   /// Moves the item to the trash.
   bool Delete(TCloudItem* ci) override;
-  /// Throws "Cannot open URL" for an item without a DownloadURL.
+  /// Throws "Cannot open URL" for an item without a DownloadURL, and gives false for one off Google's hosts.
   bool Download(TCloudItem* ci, const std::string& TargetFile) override;
   /// Creates a file and then sends its content. Throws "Upload Error: " and the answer when Google creates none.
   TGDriveItem* Upload(TCloudItem* Folder, const std::string& FileName) override { return Upload(Folder, FileName, ""); }
@@ -60,8 +60,10 @@ class TIWQelCustomGDrive : public TGoogleAccount<TTypedDrive<TGDriveItem>> {
   bool GetFileList(const TForm& Query);
   TGDriveItem& AddItem(TCloudItem* Folder);
   /// `Metadata` is an object that still lacks its parent and its closing brace.
-  TAnswer CreateFile(TCloudItem* Folder, TJSONText Metadata);
-  TGDriveItem* UploadAs(TCloudItem* Folder, const std::string& FileName, const TJSONText& Metadata);
+  /// `Convert` asks for the file as a Google document.
+  TAnswer CreateFile(TCloudItem* Folder, TJSONText Metadata, bool Convert = false);
+  TGDriveItem* UploadAs(TCloudItem* Folder, const std::string& FileName, const TJSONText& Metadata,
+                        bool Convert = false);
   TGDriveItem* UpdateFile(TCloudItem* Folder, TGDriveItem* Item, const std::string& FileID,
                           const std::string& FileName);
   TAnswer SetPermission(const std::string& FileID);

@@ -277,6 +277,46 @@ TEST_F(GContactsTest, LosesNothingOfAContactThatItWritesBackUnchanged) {
   EXPECT_THAT(LostXML(FullContact, requests[2].Body), IsEmpty());
 }
 
+// An application reads a kind and a birthday as the plain enumeration and date that they are.
+int KindNumber(TGPhoneType Type) { return static_cast<int>(Type); }
+std::int64_t Seconds(TDateTime Date) { return Date.Unix(); }
+
+TEST(GContactsModel, KindsAndBirthDaysReadAsTheirPlainTypes) {
+  TGPhoneNumber phone;
+  phone.PhoneType = ptHome;
+  EXPECT_EQ(static_cast<int>(phone.PhoneType), 2);
+  EXPECT_EQ(KindNumber(phone.PhoneType), 2);
+  EXPECT_TRUE(phone.PhoneType == ptHome && ptHome == phone.PhoneType && phone.PhoneType != ptWork);
+  EXPECT_TRUE(phone.PhoneType < ptMain);
+  const auto word = [](TGPhoneType type) {
+    switch (type) {
+      case ptHome:
+        return "home";
+      default:
+        return "other";
+    }
+  };
+  switch (phone.PhoneType) {
+    case ptHome:
+      break;
+    default:
+      ADD_FAILURE();
+  }
+  EXPECT_STREQ(word(phone.PhoneType), "home");
+  TGEmail email, other;
+  other.EmailType = static_cast<TGFieldType>(static_cast<int>(phone.PhoneType) - 1);
+  email.EmailType = other.EmailType;
+  EXPECT_EQ(email.EmailType, ftHome);
+
+  TGContact contact;
+  EXPECT_FALSE(contact.BirthDay);
+  contact.BirthDay = {1980, 5, 17};
+  EXPECT_TRUE(contact.BirthDay && contact.BirthDay > TDateTime() && contact.BirthDay == TDateTime(1980, 5, 17));
+  EXPECT_EQ(contact.BirthDay.Fields().Year, 1980);
+  EXPECT_EQ(Seconds(contact.BirthDay), contact.BirthDay.Unix());
+  EXPECT_EQ(contact.BirthDay + std::chrono::days(1), TDateTime(1980, 5, 18));
+}
+
 TEST_F(GContactsTest, KeepsBirthdaysWithAndWithoutAYear) {
   const auto entry = [](const std::string& when) { return ID + "<gContact:birthday when='" + when + "'/>\r\n"; };
   const std::pair<const char*, TDateTime> cases[] = {

@@ -198,19 +198,20 @@ TEST_F(PayPalTest, NeverRepeatsAChargeWhoseOutcomeIsUnknown) {
 }
 
 TEST_F(PayPalTest, SendsEachCallOnceToAHostThatAsksForACertificateAfterReadingIt) {
-  const std::string asked = "HttpSendRequest Error 12044 Description The host asks for a client certificate";
+  const std::string asked =
+      "HttpSendRequest Error 12044 Description The host asks for a client certificate: <*>certificate required<*>";
   for (const bool kept : {false, true}) {
     SCOPED_TRACE(kept ? "over a kept connection" : "over a new connection");
     if (kept) Service.Expect(Sandbox).Body("METHOD=doDirectPayment<*>").Reply("ACK=Failure");
     if (kept) Component.PayDirect();
     Service.Expect(Sandbox).Body("METHOD=doDirectPayment<*>").End(CertificateRequired);
-    EXPECT_EQ(Thrown([&] { Component.PayDirect(); }), asked);
+    EXPECT_THAT(Thrown([&] { Component.PayDirect(); }), Fits(asked));
     if (kept) BeginCheckout();
     Service.Expect(Sandbox).Body("METHOD=SetExpressCheckout<*>").End(CertificateRequired);
-    EXPECT_EQ(Thrown([&] { Component.PayOnline(Web); }), asked);
+    EXPECT_THAT(Thrown([&] { Component.PayOnline(Web); }), Fits(asked));
     BeginCheckout();
     ExpectCharge().End(CertificateRequired);
-    EXPECT_EQ(Thrown([&] { Return(Approval); }), asked);
+    EXPECT_THAT(Thrown([&] { Return(Approval); }), Fits(asked));
     Return(Approval);
     EXPECT_EQ(Outcome(), std::tuple(resNone, ""));
   }

@@ -127,16 +127,18 @@ TEST_F(YouTubeTest, WritesBackAllThatItReadWithOnlyTheChangedFieldChanged) {
   }
 }
 
+const std::string Upload = "POST https://www.googleapis.com/upload/youtube/v3/videos?part=snippet&uploadType=multipart";
+
 TEST_F(YouTubeTest, UploadsBetweenItsEvents) {
   const auto file = Folder.Write("film.mp4", "FILM");
   Component.OnAfterAddVideo = [&](auto*, auto&, auto* video) { Events.push_back(video ? video->ID : "none"); };
-  Service.Expect("POST https://www.googleapis.com/upload/youtube/v3/videos?part=snippet" + Key)
+  Service.Expect(Upload + Key)
       .Headers({BearerHeader, "Content-Type: multipart/related; boundary=AaB03x"})
       .Body(
           "\r\n\r\nMedia multipart posting\r\n--AaB03x\r\nContent-Type: application/json\r\n\r\n"
           R"({"kind": "youtube#video","snippet": {  "title": ")" +
           TrickyInJSON + R"(",  "description": "d"  } })" +
-          "\r\n--AaB03x\r\nContent-Type: video/*, application/octet-stream\r\n\r\nFILM\r\n--AaB03x--\r\n")
+          "\r\n--AaB03x\r\nContent-Type: video/mp4\r\n\r\nFILM\r\n--AaB03x--\r\n")
       .Reply(R"({"id":"new"})");
   const auto* video = Component.UploadVideo(file, Tricky, "d");
   EXPECT_EQ(video, &Component.Videos[0]);
@@ -147,6 +149,16 @@ TEST_F(YouTubeTest, UploadsBetweenItsEvents) {
   EXPECT_EQ(Component.UploadVideo(file), nullptr);
   EXPECT_THAT(Events, ElementsAre("new", "none", "none"));
   EXPECT_EQ(Component.Videos.Count(), 1);
+}
+
+// The media part names one type: the video type of the file's extension, else the type of any bytes.
+TEST_F(YouTubeTest, UploadsTheMediaAsOneType) {
+  for (const auto& [name, type] :
+       {std::pair("clip.MOV", "video/quicktime"), std::pair("clip.avi", "video/x-msvideo"),
+        std::pair("clip.txt", "application/octet-stream"), std::pair("clip", "application/octet-stream")}) {
+    Service.Expect(Upload + Key).Body("<*>\r\n--AaB03x\r\nContent-Type: " + std::string(type) + "\r\n\r\nFILM\r\n<*>");
+    Component.UploadVideo(Folder.Write(name, "FILM"));
+  }
 }
 
 TEST_F(YouTubeTest, FreesOnlyAVideoThatWasDeleted) {

@@ -6,8 +6,8 @@ namespace {
 
 using namespace amazon;
 
-const std::string Meta = "https://cdws.amazonaws.com/drive/v1/";
-const std::string Content = "https://content-na.amazonaws.com/cdproxy/";
+const std::string Meta = "https://cdws.us-east-1.amazonaws.com/drive/v1/";
+const std::string Content = "https://content-na.drive.amazonaws.com/cdproxy/";
 const std::string EndPointRequest = "GET https://drive.amazonaws.com/drive/v1/account/endpoint";
 const std::string TokenRequest = "POST https://api.amazon.com/auth/o2/token";
 const std::string Tokens = R"({"access_token":"acc3ss","refresh_token":"r3fresh|2"})";

@@ -28,8 +28,8 @@ std::string Page(const TLines& resources, const std::string& next = {}) {
 const std::string Docs = Resource("11", "Docs", "0", R"(,"mimeType":"application/vnd.google-apps.folder")");
 const std::string Inner = Resource("13", "inner.txt", "11", R"(,"fileSize":"5")");
 
-TExpectation& ExpectMetadata(TLoopbackService& service, const std::string& body) {
-  return service.Expect("POST " + Files + '?' + Token).Headers({JSONHeader}).Body(body);
+TExpectation& ExpectMetadata(TLoopbackService& service, const std::string& body, const std::string& query = "") {
+  return service.Expect("POST " + Files + '?' + query + Token).Headers({JSONHeader}).Body(body);
 }
 
 /// The file's bytes alone, as its content: Google stores whatever the body holds.
@@ -46,7 +46,7 @@ struct TGDriveScript {
 
   static void List(TLoopbackService& service) {
     const auto content = R"(,"fileSize":"3","etag":"7","downloadUrl":")" +
-                         Local("https://doc-04.googleusercontent.com/12?e=a%2Fb") + '"';
+                         Local("https://doc-04-6k-docs.googleusercontent.com/12?e=a%2Fb") + '"';
     service.Expect(ListRequest + Token).Headers({}).Reply(Page({Inner, Docs, Resource("12", "top.txt", "0", content)}));
   }
   static void CreateFolder(TLoopbackService& service) {
@@ -62,7 +62,7 @@ struct TGDriveScript {
     service.Expect("POST " + Files + "12/trash?" + Token).Headers({}).Body("").Reply(R"({"id":"12"})");
   }
   static TExpectation& Download(TLoopbackService& service) {
-    return service.Expect("GET https://doc-04.googleusercontent.com/12?e=a%2Fb&" + Token).Headers({});
+    return service.Expect("GET https://doc-04-6k-docs.googleusercontent.com/12?e=a%2Fb&" + Token).Headers({});
   }
 };
 
@@ -191,8 +191,10 @@ TEST_F(GDriveTest, SendsNoContentWithoutAnID) {
   }
 }
 
+// files.insert reads "convert" from the query only; the File resource has no such member.
 TEST_F(GDriveTest, ConvertsAnUpload) {
-  ExpectMetadata(Service, R"({"title": "a.\"b","description": "a.\"b","mimeType": "text/plain","convert": "true"})")
+  ExpectMetadata(Service, R"({"title": "a.\"b","description": "a.\"b","mimeType": "text/plain","convert": "true"})",
+                 "convert=true&")
       .Reply(R"({"id":"15"})");
   ExpectContent(Service, "15").Reply(Resource("15", "a.b", "0"));
   Component.SimpleUpload(nullptr, Folder.Write("a.\"b.txt", "hello"));
@@ -228,6 +230,20 @@ TEST_F(GDriveTest, SharesOnlyWhatGoogleAccepts) {
     top.SetPublicShare(false);
     EXPECT_EQ(top.PublicShare(), status == 500);
   }
+}
+
+// A Google document has no content address: its download throws, as the transport does for an address that it cannot
+// open. An address off Google's hosts gives false, and neither sends a request or the token anywhere.
+TEST_F(GDriveTest, DownloadsOnlyFromAnAddressOnGoogle) {
+  TGDriveItem item;
+  const auto target = Folder.Path("target");
+  EXPECT_THAT(Thrown([&] { Component.Download(&item, target); }), testing::StartsWith("Cannot open URL"));
+  item.DownloadURL = Local("https://doc-04.example.com/12?e=1");
+  EXPECT_FALSE(Component.Download(&item, target));
+  EXPECT_THAT(Service.Requests(), testing::IsEmpty());
+  item.DownloadURL = Local("https://doc-04-6k-docs.googleusercontent.com/12?e=a%2Fb");
+  TGDriveScript::Download(Service).Reply("bytes");
+  EXPECT_TRUE(Component.Download(&item, target));
 }
 
 TEST_F(GDriveTest, SurvivesHostileAnswers) {
