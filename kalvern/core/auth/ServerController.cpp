@@ -85,7 +85,8 @@ void TKoxCloudServerController::ProcessRequest(const TStrings& QueryFields) {
         clients.emplace_back(entry.Client(), entry.Client()->Lifetime());
     }
   }
-  for (const auto& [client, lifetime] : clients) {
+  for (const auto& [found, lifetime] : clients) {
+    auto* const client = found;  // clang before 16 lets no lambda capture a structured binding
     const TRouting routing{client, key, state.get(), CurrentRouting};
     {
       // One call at a time into a component: a second callback for it waits, and then finds whether the key is left.
