@@ -85,7 +85,8 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   virtual bool Connect();
   /// Forgets the tokens and sends the browser to the service. Throws "Missing application key".
   virtual void DoAuth();
-  /// Completes a login from the fields of the service's callback; the server controller calls it.
+  /// Completes a login from the fields of the service's callback; the server controller calls it. What it redeems, it
+  /// first claims with SpendRoutingKey.
   virtual void LoginResponse(const TStrings& /*QueryFields*/) {}
   /// Whether the service accepts the access token.
   virtual bool TestTokens() { return false; }

@@ -17,18 +17,13 @@ void TRouted<TBase>::SetServerController(TKoxCloudServerController* Value) {
   if (Value == ServerController()) return;
   if (ServerController()) ServerController()->RemoveClient(this);
   FServerController = Value;
-  if (Value && Value->Clients.IndexWhere([&](const TCloudClient& entry) { return entry.Client() == this; }) < 0) {
-    Value->Clients.Add().SetClient(this);
-  }
+  if (Value) Value->AddClient(*this);
 }
 
 template <class TBase>
 void TRouted<TBase>::RegisterForServerController() {
   FGUID = IWCreateGuid();
-  if (!ServerController()) return;
-  for (auto& entry : ServerController()->Clients) {
-    if (entry.Client() == this) entry.ID = FGUID;
-  }
+  if (ServerController()) ServerController()->SetKey(*this, FGUID);
 }
 
 template <class TBase>

@@ -15,12 +15,16 @@ template <class TBase>
 class TRouted : public TBase {
  public:
   using TBase::TBase;
+  /// Leaves the controller. The derived parts are gone by then: where callbacks run on other threads, the application
+  /// sets ServerController to nullptr before it destroys the component.
+  ~TRouted() override { SetServerController(nullptr); }
 
   /// Borrowed; becomes nullptr when the controller is destroyed.
   TKoxCloudServerController* ServerController() const {
     return static_cast<TKoxCloudServerController*>(FServerController);
   }
-  /// Moves the component's entry from the controller it had to `Value`, which may be nullptr.
+  /// Moves the component's entry from the controller it had to `Value`, which may be nullptr. Waits for a callback
+  /// that runs on it on another thread.
   void SetServerController(TKoxCloudServerController* Value);
 
  protected:

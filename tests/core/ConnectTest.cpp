@@ -12,7 +12,9 @@ struct TScripted : TCloudBaseIW {
     Calls.emplace_back("refresh");
     return true;
   }
-  void LoginResponse(const TStrings& /*QueryFields*/) override { Raise(OnCallback); }
+  void LoginResponse(const TStrings& /*QueryFields*/) override {
+    if (SpendRoutingKey(*this)) Raise(OnCallback);
+  }
 
   int FailingTests = 0;
   TLines Calls;

@@ -1,3 +1,6 @@
+#include <mutex>
+#include <thread>
+
 #include "kalvern/core/google/VOVizodGoogleIW.h"
 #include "kalvern/core/live/VOVizodLiveIW.h"
 #include "tests/support/ServiceTest.h"
@@ -25,9 +28,8 @@ TEST_F(GoogleLogin, RunsFromConnectToTheProfile) {
                                    "&redirect_uri=https%3A%2F%2Fapp.test%2F&response_type=code&client_id=KEY&approval_"
                                    "prompt=force&access_type=offline&hl=ja");
 
-  Respond({"code=c0de", "error=access_denied"});
-  Service.Expect(TokenRequest).Reply(R"({"access_token":""})");
-  Respond({"code=c0de"});
+  // The user denies, goes back and approves.
+  Callback({"code=c0de", "error=access_denied"});
   EXPECT_THAT(Events, IsEmpty());
 
   Service.Expect(TokenRequest)
@@ -42,6 +44,13 @@ TEST_F(GoogleLogin, RunsFromConnectToTheProfile) {
   EXPECT_EQ(std::tie(Component.LoginUsername, Component.Profile.Gender, Component.Profile.Verified),
             std::tuple("Zoë B", ggNone, true));
   EXPECT_EQ(Stored("REFRESH_TOKEN"), "r3fresh2");
+  ExpectKeySpent();
+
+  // A refused exchange spends the key too: the code was sent.
+  Component.DoAuth();
+  Service.Expect(TokenRequest).Reply(R"({"access_token":""})");
+  Callback({"code=c0de"});
+  EXPECT_THAT(Events, ElementsAre("token", "connected", "login ok"));
   ExpectKeySpent();
 }
 
@@ -70,18 +79,129 @@ TEST_F(GoogleLogin, LetsAHandlerDestroyTheComponent) {
     auto component = std::make_unique<TCloudGoogleIW>();
     Watch(*component);
     (*component).*event = [&](TObject*) { component.reset(); };
+    component->WebApplication = &Web;
+    component->SetServerController(&Controller);
+    component->DoAuth();
     Service.Expect(TokenRequest).Reply(Tokens);
-    component->LoginResponse({"code=c0de"});
+    Controller.ProcessRequest({"code=c0de", "state=" + Controller.Clients[1].ID});
     EXPECT_EQ(component, nullptr);
   }
 }
 
 TEST_F(GoogleLogin, SurvivesHostileAnswers) {
   SweepHostileAnswers(R"({"access_token":"acc3ss","refresh_token":"r3fresh","kind":"k",)" + User.substr(1), [&] {
-    Component.LoginResponse({"code=c0de"});
+    LoginAgain({"code=c0de"});
     Component.RefreshAccess();
     Component.TestTokens();
   });
+}
+
+/// Callbacks that arrive at once, each on its own thread, as a web framework hands them over. The token answer names
+/// the code that it redeems: "acc3ss-" and the code.
+class GoogleCallbacks : public GoogleLogin {
+ protected:
+  GoogleCallbacks() {
+    Service.Otherwise([this](const TRequest& request) {
+      if (!request.URL.ends_with("/o/oauth2/token")) return TReply{200, User};
+      const auto code = FormFields(request.Body).Value("code");
+      const std::scoped_lock lock(FMutex);
+      Redeemed.push_back(code);
+      return TReply{200, R"({"access_token":"acc3ss-)" + code + R"("})"};
+    });
+  }
+
+  /// A user of the shared controller, whose login has begun.
+  struct TUser {
+    TUser(GoogleCallbacks& test, const std::string& name) {
+      Component->App.SetKey("KEY");
+      Component->App.SetSecret("s3cret");
+      Component->PersistTokens = {plIniFile, "user", test.Folder.Path(name + ".ini")};
+      Component->WebApplication = &Web;
+      Component->SetServerController(&test.Controller);
+      Component->DoAuth();
+      const auto consent = TTextHelpers::URLDecode(Web.SentTo);
+      Key = consent.substr(consent.find("&state=") + 7, 36);
+    }
+
+    TFakeWebApplication Web;
+    std::unique_ptr<TExposed<TCloudGoogleIW>> Component = std::make_unique<TExposed<TCloudGoogleIW>>();
+    std::string Key;
+  };
+
+  TLines TakeRedeemed() {
+    const std::scoped_lock lock(FMutex);
+    return std::exchange(Redeemed, {});
+  }
+
+  TLines Redeemed;
+
+ private:
+  std::mutex FMutex;
+};
+
+TEST_F(GoogleCallbacks, RedeemOneKeyOnce) {
+  constexpr int Threads = 16, Rounds = 200;
+  std::string key;
+  int twice = 0, overwritten = 0;
+  int otherEvents = 0;
+  RunTogether(
+      Threads, Rounds,
+      [&] {
+        if (!key.empty()) {
+          const auto redeemed = TakeRedeemed();
+          twice += redeemed.size() > 1;
+          overwritten += !redeemed.empty() && Component.FToken_Access != "acc3ss-" + redeemed.front();
+          EXPECT_EQ(Stored("ACCESS_TOKEN"), Component.FToken_Access);
+          otherEvents += std::exchange(Events, {}) != TLines{"token", "connected", "login ok"};
+        }
+        Component.DoAuth();
+        key = RoutingKey();
+      },
+      [&](int thread) {
+        // The user's code, and an attacker's with the same key on every other thread.
+        Controller.ProcessRequest(
+            {"code=" + (thread == 0 ? std::string("c0de") : "att4ck" + std::to_string(thread)), "state=" + key});
+      });
+  const auto last = TakeRedeemed();
+  EXPECT_EQ(twice, 0) << "rounds with more than one redemption";
+  EXPECT_EQ(overwritten, 0) << "rounds whose first tokens were replaced";
+  ASSERT_EQ(last.size(), 1U);
+  EXPECT_EQ(Component.FToken_Access, "acc3ss-" + last.front());
+  EXPECT_EQ(Stored("ACCESS_TOKEN"), Component.FToken_Access);
+  EXPECT_EQ(otherEvents, 0) << "rounds that did not raise each event once";
+}
+
+TEST_F(GoogleCallbacks, SignInManyUsersOfOneControllerAtOnce) {
+  constexpr int Users = 16, Rounds = 10;
+  std::vector<std::string> failures(Users);
+  RunTogether(
+      Users, Rounds, [] {},
+      [&](int thread) {
+        // Each user's component joins, signs in and is destroyed while the others do the same.
+        const auto code = "c0de" + std::to_string(thread);
+        TUser user(*this, code);
+        Controller.ProcessRequest({"code=" + code, "state=" + user.Key});
+        if (user.Component->FToken_Access != "acc3ss-" + code) failures[thread] = user.Component->FToken_Access;
+      });
+  EXPECT_THAT(failures, testing::Each(IsEmpty()));
+  EXPECT_EQ(TakeRedeemed().size(), std::size_t{Users * Rounds});
+  EXPECT_EQ(Controller.Clients.Count(), 1);
+}
+
+TEST_F(GoogleCallbacks, LeavingWaitsForTheCallbackThatRuns) {
+  TUser user(*this, "leaving");
+  std::atomic<bool> exchanging = false;
+  Service.Otherwise([&](const TRequest& request) {
+    if (!request.URL.ends_with("/o/oauth2/token")) return TReply{200, User};
+    exchanging = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return TReply{200, R"({"access_token":"acc3ss-late"})"};
+  });
+  std::jthread callback([&] { Controller.ProcessRequest({"code=c0de", "state=" + user.Key}); });
+  while (!exchanging) std::this_thread::yield();
+  user.Component->SetServerController(nullptr);
+  EXPECT_EQ(user.Component->FToken_Access, "acc3ss-late");
+  user.Component.reset();
 }
 
 class LiveLogin : public ServiceTest<TCloudLiveIW> {
@@ -109,6 +229,7 @@ TEST_F(LiveLogin, RunsFromDoAuthToTheProfile) {
             "&client_secret=s3cret&code=c0de&grant_type=authorization_code")
       .Reply(R"({"access_token":"acc3ss/2","refresh_token":"r3fresh2","authentication_token":"acc3ss.auth"})");
   Service.Expect(Me + "acc3ss/2").Reply(User);
+  Callback({"error=access_denied"}, "clientid");  // denied, and then approved
   Callback({"code=c0de"}, "clientid");
   EXPECT_THAT(Events, ElementsAre("token", "connected", "login ok"));
   ExpectKeySpent("clientid");
@@ -144,7 +265,7 @@ TEST_F(LiveLogin, RefreshesAndLogsOut) {
 TEST_F(LiveLogin, SurvivesHostileAnswers) {
   SweepHostileAnswers(R"({"access_token":"acc3ss",)" + User.substr(1), [&] {
     Component.TestTokens();
-    Component.LoginResponse({"code=c0de", "clientid=1"});
+    LoginAgain({"code=c0de"}, "clientid");
   });
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <barrier>
+#include <thread>
+
 #include "kalvern/core/VOVizodBaseIW.h"
 #include "tests/support/LoopbackService.h"
 #include "tests/support/Scratch.h"
@@ -26,6 +29,28 @@ inline const std::string BearerHeader = "Authorization: Bearer acc3ss";
 inline const std::string JSONHeader = "Content-Type: application/json";
 inline const std::string FormHeader = "Content-Type: application/x-www-form-urlencoded";
 inline const std::string MultipartHeader = "Content-Type: multipart/form-data; boundary=AaB03x";
+
+/// Runs `work(thread)` on `threads` threads that start together, `rounds` times, as a web framework hands requests
+/// that arrive at once each to its own thread; `between` runs alone before each round.
+inline void RunTogether(int threads, int rounds, const std::function<void()>& between,
+                        const std::function<void(int)>& work) {
+  std::barrier start(threads + 1), end(threads + 1);
+  std::vector<std::jthread> pool;
+  for (int thread = 0; thread < threads; ++thread) {
+    pool.emplace_back([&, thread] {
+      for (int round = 0; round < rounds; ++round) {
+        start.arrive_and_wait();
+        work(thread);
+        end.arrive_and_wait();
+      }
+    });
+  }
+  for (int round = 0; round < rounds; ++round) {
+    between();
+    start.arrive_and_wait();
+    end.arrive_and_wait();
+  }
+}
 
 /// Stands for the user's browser; the application's address is "https://app.test".
 struct TFakeWebApplication : TIWApplication {
@@ -103,23 +128,27 @@ class ServiceTest : public LoopbackTest {
     Component.FToken_Refresh = "r3fresh";
   }
 
-  /// The key of the latest login, which the controller forgets once a callback has used it.
+  /// The key of the latest login, which the controller forgets once a callback has redeemed it.
   std::string RoutingKey() {
     if (!Controller.Clients[0].ID.empty()) FRoutingKey = Controller.Clients[0].ID;
     return FRoutingKey;
   }
   /// The browser comes back with these fields and the routing key.
   void Callback(TStringList fields, const std::string& keyField = "state") {
+    EXPECT_NE(RoutingKey(), "") << "No login was begun";
     fields.Add(keyField + '=' + RoutingKey());
     Controller.ProcessRequest(fields);
   }
-  /// The component handles a callback with these fields and the routing key, as if the controller had routed it.
-  void Respond(TStringList fields, const std::string& keyField = "state") {
-    fields.Add(keyField + '=' + RoutingKey());
-    Component.LoginResponse(fields);
+  /// Begins a login again, as the application does after one that failed, and the browser comes back with these
+  /// fields. For a service whose DoAuth sends no request.
+  void LoginAgain(const TStringList& fields, const std::string& keyField = "state") {
+    Component.DoAuth();
+    Callback(fields, keyField);
   }
-  /// A callback played again with the used key, here with an attacker's code, sends nothing and changes no token.
+  /// The controller has forgotten the key that a callback redeemed, and a callback played again with it, here with an
+  /// attacker's code, sends nothing and changes no token.
   void ExpectKeySpent(const std::string& keyField = "state") {
+    EXPECT_EQ(Controller.Clients[0].ID, "") << "The redeemed key is still in the routing table";
     const auto tokens = [&] {
       return TLines{Component.FToken_Access,  Component.FToken_Access_Secret, Component.FToken_Auth,
                     Component.FToken_Refresh, Stored("ACCESS_TOKEN"),         Stored("AUTH_TOKEN"),

@@ -1,6 +1,7 @@
 #include "kalvern/core/auth/OAuth2.h"
 
 #include "kalvern/core/VOVizodBase.h"
+#include "kalvern/core/auth/ServerController.h"
 
 namespace kalvern {
 
@@ -40,7 +41,7 @@ TAnswer TVOVizodBase::RequestTokens(const TOAuth2Step& Step, const TStringList& 
 
 bool TVOVizodBase::RedeemCode(const TOAuth2Flow& Flow, const TStrings& QueryFields) {
   const auto code = QueryFields.Value("code");
-  if (code.empty()) return false;
+  if (code.empty() || !SpendRoutingKey(*this)) return false;
   const auto answer = RequestTokens(Flow.Exchange, {"code=" + code});
   const auto tokens = Flow.Tokens(answer);
   if (tokens["access_token"].Text().empty()) {

@@ -1,6 +1,52 @@
 #include "kalvern/core/auth/ServerController.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "kalvern/platform/classes/Finally.h"
+
 namespace kalvern {
+namespace {
+
+/// A callback that a controller hands to a client on this thread. Routings nest when a handler routes another one.
+struct TRouting {
+  const TComponent* Client;
+  std::string Key;
+  TRoutingState* State;
+  const TRouting* Outer;
+  std::thread::id Thread = std::this_thread::get_id();
+};
+
+thread_local const TRouting* CurrentRouting = nullptr;
+
+}  // namespace
+
+struct TRoutingState {
+  std::mutex Mutex;
+  std::condition_variable Served;
+  /// Nullptr once the controller is destroyed.
+  TKoxCloudServerController* Controller;
+  std::vector<const TRouting*> Running;
+
+  /// Whether a callback runs on `client` on another thread. One on this thread is the caller's own, below it.
+  bool BusyElsewhere(const TComponent* client) const {
+    return std::ranges::any_of(Running, [&](const TRouting* routing) {
+      return routing->Client == client && routing->Thread != std::this_thread::get_id();
+    });
+  }
+
+  /// The entries of `client` that carry `key`. The lock is held.
+  auto Entries(const TComponent* client, std::string_view key) const {
+    std::vector<TCloudClient*> entries;
+    if (!Controller) return entries;
+    for (auto& entry : Controller->Clients) {
+      if (entry.Client() == client && entry.ID == key) entries.push_back(&entry);
+    }
+    return entries;
+  }
+};
 
 void TCloudClient::SetClient(TVOVizodBase* Value) {
   FClient = Value;
@@ -14,41 +60,111 @@ void TCloudClient::Assign(const TCloudClient& Source) {
   Tag = Source.Tag;
 }
 
-void TCloudClient::Joined(int /*Earlier*/) {
-  FSelf = std::make_shared<TCloudClient*>(this);
-  SetClient(Client());
+TKoxCloudServerController::TKoxCloudServerController(TComponent* AOwner)
+    : TComponent(AOwner), FState(std::make_shared<TRoutingState>()) {
+  FState->Controller = this;
+}
+
+TKoxCloudServerController::~TKoxCloudServerController() {
+  const std::scoped_lock lock(FState->Mutex);
+  FState->Controller = nullptr;
 }
 
 void TKoxCloudServerController::ProcessRequest(const TStrings& QueryFields) {
   auto key = QueryFields.Value("state");
   if (key.empty()) key = QueryFields.Value("clientid");
   if (key.empty()) return;
-  // A handler may change the table or destroy anything, this controller included.
-  std::vector<std::weak_ptr<TCloudClient*>> matches;
-  for (const auto& entry : Clients) {
-    if (entry.ID == key) matches.emplace_back(entry.FSelf);
-  }
-  for (const auto& match : matches) {
-    const TCloudClient* entry = match.expired() ? nullptr : *match.lock();
-    if (!entry || entry->ID != key || !entry->Client()) continue;
-    // A key completes one login: a callback played again must not put someone else's tokens in place of the user's.
-    auto* client = entry->Client();
-    for (auto& own : Clients) {
-      if (own.Client() == client && own.ID == key) own.ID.clear();
+  const auto state = FState;  // a handler may destroy this controller
+  // With their lifetimes, since a new component may take the address of one that a handler destroys.
+  std::vector<std::pair<TVOVizodBase*, std::weak_ptr<const void>>> clients;
+  {
+    const std::scoped_lock lock(state->Mutex);
+    for (const auto& entry : Clients) {
+      const auto known = [&](const auto& client) { return client.first == entry.Client(); };
+      if (entry.ID == key && entry.Client() && std::ranges::none_of(clients, known))
+        clients.emplace_back(entry.Client(), entry.Client()->Lifetime());
     }
+  }
+  for (const auto& [found, lifetime] : clients) {
+    auto* const client = found;  // clang before 16 lets no lambda capture a structured binding
+    const TRouting routing{client, key, state.get(), CurrentRouting};
+    {
+      // One call at a time into a component: a second callback for it waits, and then finds whether the key is left.
+      std::unique_lock lock(state->Mutex);
+      state->Served.wait(lock, [&] { return !state->BusyElsewhere(client); });
+      if (!state->Controller) return;
+      // A handler may have destroyed the client, or spent or replaced its key.
+      if (lifetime.expired() || state->Entries(client, key).empty()) continue;
+      state->Running.push_back(&routing);
+    }
+    CurrentRouting = &routing;
+    const TFinally served([&] {
+      CurrentRouting = routing.Outer;
+      const std::scoped_lock lock(state->Mutex);
+      std::erase(state->Running, &routing);
+      state->Served.notify_all();
+    });
     client->LoginResponse(QueryFields);
   }
 }
 
-void TKoxCloudServerController::RemoveClient(const TComponent* Client) {
-  for (int i = Clients.Count() - 1; i >= 0; --i) {
-    if (Clients[i].FClient == Client) Clients.Delete(i);
+void TKoxCloudServerController::AddClient(TVOVizodBase& Client) {
+  const std::scoped_lock lock(FState->Mutex);
+  if (Clients.IndexWhere([&](const TCloudClient& entry) { return entry.Client() == &Client; }) < 0)
+    Clients.Add().SetClient(&Client);
+}
+
+void TKoxCloudServerController::SetKey(const TComponent& Client, const std::string& Key) {
+  const std::scoped_lock lock(FState->Mutex);
+  for (auto& entry : Clients) {
+    if (entry.Client() == &Client) entry.ID = Key;
   }
 }
 
+void TKoxCloudServerController::RemoveClient(const TComponent* Client) { Remove(Client, true); }
+
+void TKoxCloudServerController::Remove(const TComponent* Client, bool Linked) {
+  std::unique_lock lock(FState->Mutex);
+  FState->Served.wait(lock, [&] { return !FState->BusyElsewhere(Client); });
+  for (int i = Clients.Count() - 1; i >= 0; --i) {
+    if (Clients[i].FClient == Client) Clients.Delete(i);
+  }
+  // Under the lock, since other clients join and leave on other threads; a client that is destroyed has unlinked.
+  if (Linked) RemoveFreeNotification(*const_cast<TComponent*>(Client));
+}
+
 void TKoxCloudServerController::Notification(TComponent* AComponent, TNotification Operation) {
-  if (Operation == TNotification::Removed) RemoveClient(AComponent);
+  if (Operation == TNotification::Removed) Remove(AComponent, false);
   TComponent::Notification(AComponent, Operation);
+}
+
+namespace {
+
+/// The innermost routing of this thread for `client`, or nullptr.
+const TRouting* RoutingOf(const TComponent& client) {
+  const TRouting* routing = CurrentRouting;
+  while (routing && routing->Client != &client) routing = routing->Outer;
+  return routing;
+}
+
+}  // namespace
+
+bool SpendRoutingKey(const TComponent& Client) {
+  const auto* routing = RoutingOf(Client);
+  if (!routing) return false;
+  auto& state = *routing->State;
+  const std::scoped_lock lock(state.Mutex);
+  const auto entries = state.Entries(&Client, routing->Key);
+  for (auto* entry : entries) entry->ID.clear();
+  return !entries.empty();
+}
+
+void KeepRoutingKey(const TComponent& Client) {
+  const auto* routing = RoutingOf(Client);
+  if (!routing) return;
+  auto& state = *routing->State;
+  const std::scoped_lock lock(state.Mutex);
+  for (auto* entry : state.Entries(&Client, "")) entry->ID = routing->Key;
 }
 
 }  // namespace kalvern

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "kalvern/core/VOVizodBase.h"
 #include "kalvern/platform/classes/Collection.h"
 #include "kalvern/platform/system/Web.h"
@@ -13,7 +15,7 @@ class TCloudClient : public TCollectionItem {
   TCloudClient(const TCloudClient&) = delete;
   TCloudClient& operator=(const TCloudClient&) = delete;
 
-  /// The routing key of the client's login in progress; empty once a callback has used it.
+  /// The routing key of the client's login in progress; empty once a callback has redeemed it.
   std::string ID;
   std::string Name;
   int Tag = 0;
@@ -26,37 +28,59 @@ class TCloudClient : public TCollectionItem {
   std::string GetDisplayName() const override { return TextOrIndex(Name, "Client"); }
 
  protected:
-  void Joined(int Earlier) override;
+  void Joined(int /*Earlier*/) override { SetClient(Client()); }
 
  private:
   friend class TKoxCloudServerController;
 
   TComponent* FClient = nullptr;
-  /// Shows a walk over the table that a handler has deleted the entry.
-  std::shared_ptr<TCloudClient*> FSelf;
 };
 
 using TCloudClients = TCollection<TCloudClient>;
 
+/// The lock of a controller's table and the callbacks that run, which outlive a controller that a handler destroys.
+struct TRoutingState;
+
 /// Hands each login callback to the component that began the login. An application has one for all its users or one
-/// for each, and serializes the calls into it: it takes no lock.
+/// for each. Logins begun, callbacks, and components joined and destroyed may come from many threads at once; what the
+/// application itself does to Clients, it does while no other thread uses the controller.
 class TKoxCloudServerController : public TComponent {
  public:
-  using TComponent::TComponent;
+  explicit TKoxCloudServerController(TComponent* AOwner = nullptr);
+  ~TKoxCloudServerController() override;
 
   TCloudClients Clients{this};
   /// Borrowed, and the application's to use.
   TIWApplication* WebApplication = nullptr;
 
-  /// Call it with the decoded name=value query fields of every request that may be a callback. Calls LoginResponse of
-  /// each client whose key is the field "state", or else "clientid", once, and makes its entries forget that key first,
-  /// so that the same callback can complete nothing more; what LoginResponse throws passes through.
+  /// Call it with the decoded name=value query fields of every request that may be a callback, on any thread. Calls
+  /// LoginResponse of each client whose key is the field "state", or else "clientid", once, and holds no lock while it
+  /// runs; a callback for a client that serves one on another thread waits for it, and then finds the key spent if
+  /// that one redeemed it (SpendRoutingKey). What LoginResponse throws passes through.
   void ProcessRequest(const TStrings& QueryFields);
-  /// Deletes the entries of `Client`.
+  /// Gives `Client` an entry unless it has one.
+  void AddClient(TVOVizodBase& Client);
+  /// Writes `Key` into the entries of `Client`.
+  void SetKey(const TComponent& Client, const std::string& Key);
+  /// Deletes the entries of `Client`, once no callback runs on it on another thread: afterwards none reaches it.
   void RemoveClient(const TComponent* Client);
 
  protected:
   void Notification(TComponent* AComponent, TNotification Operation) override;
+
+ private:
+  void Remove(const TComponent* Client, bool Linked);
+
+  std::shared_ptr<TRoutingState> FState;
 };
+
+/// For LoginResponse, right before it redeems what the callback brought (sends the code or the verifier for tokens,
+/// takes the tokens that it carries, asks for the charge): spends the key by which the controller handed `Client`
+/// this callback. True for exactly one callback of a key; false, and nothing may be redeemed, when the key is spent
+/// or replaced, or when no controller routed this callback to `Client`. A callback that redeems nothing leaves the key
+/// for the genuine one that follows.
+bool SpendRoutingKey(const TComponent& Client);
+/// Puts the spent key back, for a redemption that the service refused plainly and that the same callback may try again.
+void KeepRoutingKey(const TComponent& Client);
 
 }  // namespace kalvern

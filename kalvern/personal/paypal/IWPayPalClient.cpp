@@ -142,14 +142,14 @@ void TKoxPayPalClient::LoginResponse(const TStrings& QueryFields) {
   if (QueryFields.Value("paypalcancel") == "1") return Report(resFailed, "Payment canceled", OnPayPalCancel);
   const auto payerID = QueryFields.Value("payerid");
   if (payerID.empty()) return;
+  if (!IsSuccess(Call(TForm("METHOD=GetExpressCheckoutDetails&TOKEN={}&PAYMENTACTION=Sale", FPending->Token))))
+    return Report(resFailed, "Payment failed", OnPayPalFailed);
+  if (!SpendRoutingKey(*this)) return;
   Charge(payerID) ? Report(resOK, "", OnPayPalPaymentOK) : Report(resFailed, "Payment failed", OnPayPalFailed);
 }
 
 bool TKoxPayPalClient::Charge(const std::string& payerID) {
   const auto checkout = *FPending;
-  if (!IsSuccess(Call(TForm("METHOD=GetExpressCheckoutDetails&TOKEN={}&PAYMENTACTION=Sale", checkout.Token))))
-    return false;
-
   // From here on the money may move even if no answer comes, so nothing but a plain refusal allows another attempt.
   FPending.reset();
   LoginResult = resNone;
@@ -157,7 +157,10 @@ bool TKoxPayPalClient::Charge(const std::string& payerID) {
   const auto answer =
       Call(TForm("METHOD=DoExpressCheckoutPayment&TOKEN={}&PAYERID={}&AMT={}&CURRENCYCODE={}&PAYMENTACTION=Sale",
                  checkout.Token, payerID, Amount(checkout.Amount), checkout.Currency));
-  if (IsRefusal(answer)) FPending = checkout;
+  if (IsRefusal(answer)) {
+    FPending = checkout;
+    KeepRoutingKey(*this);
+  }
   return IsSuccess(answer);
 }
 

@@ -29,7 +29,7 @@ void TKoxQelPryv::DoAuth() {
 void TKoxQelPryv::LoginResponse(const TStrings& QueryFields) {
   FToken_Access = QueryFields.Value("prYvtoken");
   SetExtraData(QueryFields.Value("prYvusername"));
-  if (SignedIn()) return DoReceivedAccessToken();
+  if (SignedIn() && SpendRoutingKey(*this)) return DoReceivedAccessToken();
   FToken_Access.clear();
   FUserName.clear();
 }

@@ -38,6 +38,11 @@ void TComponent::FreeNotification(TComponent& AComponent) {
   AComponent.FFreeNotifies.insert(this);
 }
 
+void TComponent::RemoveFreeNotification(TComponent& AComponent) {
+  FFreeNotifies.erase(&AComponent);
+  AComponent.FFreeNotifies.erase(this);
+}
+
 void TComponent::Notification(TComponent* AComponent, TNotification Operation) {
   // By index: a component may destroy another when it is told.
   for (std::size_t i = FComponents.size(); i-- > 0;) {

@@ -51,6 +51,8 @@ class TComponent : public TObject {
   const std::vector<TComponent*>& Components() const { return FComponents; }
   /// Makes each of the two components hear of the other's destruction, whoever owns them.
   void FreeNotification(TComponent& AComponent);
+  /// Undoes FreeNotification.
+  void RemoveFreeNotification(TComponent& AComponent);
   /// Expires when the component is destroyed: lets a caller of event handlers see that one of them destroyed it.
   std::weak_ptr<const void> Lifetime() const { return FLifetime; }
 

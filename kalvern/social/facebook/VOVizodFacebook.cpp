@@ -29,7 +29,7 @@ void TKoxQelFacebook::DoAuth() {
 
 void TKoxQelFacebook::LoginResponse(const TStrings& QueryFields) {
   const auto code = QueryFields.Value("code");
-  if (code.empty()) return;
+  if (code.empty() || !SpendRoutingKey(*this)) return;
   const auto token = AccessTokenOf(RequestTokens(Flow.Exchange, {"code=" + code}));
   if (token.empty()) return;
   FToken_Auth = token;

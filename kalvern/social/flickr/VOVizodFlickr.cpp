@@ -19,7 +19,7 @@ void TKoxQelFlickr::DoAuth() {
 
 void TKoxQelFlickr::LoginResponse(const TStrings& QueryFields) {
   const auto verifier = QueryFields.Value("oauth_verifier");
-  if (verifier.empty()) return;
+  if (verifier.empty() || !SpendRoutingKey(*this)) return;
   Verifier = verifier;
   GetAuthToken();
 }

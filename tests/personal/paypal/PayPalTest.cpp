@@ -47,8 +47,6 @@ class PayPalTest : public ServiceTest<TKoxPayPalClient> {
   }
 
   void Return(const TStringList& fields) { Callback(fields, "clientid"); }
-  /// As Return, but the return address's key stays unused.
-  void Handle(const TStringList& fields) { Respond(fields, "clientid"); }
   auto Outcome() { return std::tuple(Component.LoginResult, Component.LoginError); }
 };
 
@@ -95,10 +93,10 @@ TEST_F(PayPalTest, ChargesOnceWhatTheBuyerApproved) {
                 back + "callback%3D1&CANCELURL=" + back + "cancel%3D1&CURRENCYCODE=USD" + Credentials);
   EXPECT_EQ(Web.Destination(), "relay https://www.sandbox.paypal.com/webscr?cmd=_express-checkout&token=EC%2dacc3ss");
 
-  Handle({"token=EC-other", "payerid=P1"});
-  Handle({"token=EC-other", "paypalcancel=1"});
-  Handle({"paypalcancel=1"});
-  Handle({"token=EC-acc3ss"});
+  Return({"token=EC-other", "payerid=P1"});
+  Return({"token=EC-other", "paypalcancel=1"});
+  Return({"paypalcancel=1"});
+  Return({"token=EC-acc3ss"});
   EXPECT_EQ(Outcome(), std::tuple(resNone, ""));
 
   AddLine("Piano", 9000, 1);
@@ -142,19 +140,44 @@ TEST_F(PayPalTest, RefusesAnAmountOfMoreThanTwoDecimalsBeforeAnyCall) {
 
 TEST_F(PayPalTest, StaysPendingWhileNoMoneyCanHaveMoved) {
   BeginCheckout();
-  Handle(Cancellation);
+  Return(Cancellation);
   EXPECT_EQ(Outcome(), std::tuple(resFailed, "Payment canceled"));
   Service.Expect(Sandbox).Body(Details).End(CutBeforeAnswer);
-  EXPECT_THROW(Handle(Approval), Exception);
+  EXPECT_THROW(Return(Approval), Exception);
   Service.Expect(Sandbox).Body(Details).Reply("ACK=Failure");
-  Handle(Approval);
+  Return(Approval);
   ExpectCharge().Reply("ACK=Failure");
-  Handle(Approval);
+  Return(Approval);
   EXPECT_EQ(Outcome(), std::tuple(resFailed, "Payment failed"));
   ExpectCharge().Reply("ACK=Success");
   Return(Approval);
   EXPECT_EQ(Outcome(), std::tuple(resOK, ""));
   EXPECT_THAT(Events, ElementsAre("canceled", "failed", "failed", "paid"));
+}
+
+TEST_F(PayPalTest, ChargesOnceForReturnsThatArriveTogether) {
+  constexpr int Threads = 16, Rounds = 50;
+  std::atomic<int> charges = 0;
+  Service.Otherwise([&](const TRequest& request) {
+    charges += request.Body.starts_with("METHOD=DoExpressCheckoutPayment");
+    return TReply{200, request.Body.starts_with("METHOD=SetExpressCheckout") ? Announced : "ACK=Success"};
+  });
+  int rounds = 0;
+  std::string key;
+  RunTogether(
+      Threads, Rounds,
+      [&] {
+        if (!key.empty()) rounds += charges.exchange(0) == 1 && std::exchange(Events, {}) == TLines{"paid"};
+        Component.PayOnline(Web);
+        key = RoutingKey();
+      },
+      [&](int) {
+        auto fields = Approval;
+        fields.Add("clientid=" + key);
+        Controller.ProcessRequest(fields);
+      });
+  rounds += charges == 1 && Events == TLines{"paid"};
+  EXPECT_EQ(rounds, Rounds) << "rounds that charged once and said so once";
 }
 
 TEST_F(PayPalTest, NeverRepeatsAChargeWhoseOutcomeIsUnknown) {
@@ -206,9 +229,12 @@ TEST_F(PayPalTest, AHandlerMayBeginTheNextCheckoutOrDestroyTheClient) {
 
   auto client = std::make_unique<TKoxPayPalClient>();
   client->OnPayPalPaymentOK = [&](TObject*) { client.reset(); };
+  client->SetServerController(&Controller);
   Service.Otherwise({200, Announced});
   client->PayOnline(Web);
-  client->LoginResponse(Approval);
+  auto fields = Approval;
+  fields.Add("clientid=" + Controller.Clients[1].ID);
+  Controller.ProcessRequest(fields);
   EXPECT_EQ(client, nullptr);
 }
 

@@ -48,6 +48,7 @@ TEST_F(PryvTest, SignsInFromConnectToOnConnected) {
   Callback({"prYvtoken=acc3ss", "prYvusername=joe-2"});
   EXPECT_THAT(Events, ElementsAre("token", "connected"));
   EXPECT_EQ(Stored("EXTRA_DATA"), "joe-2");
+  ExpectKeySpent();
 
   Component.SetExtraData("");
   Service.Expect("GET https://joe-2.pryv.io/profile/public?auth=acc3ss").Reply(R"({"profile":{"name":"error"}})");
@@ -62,11 +63,14 @@ TEST_F(PryvTest, SignsInFromConnectToOnConnected) {
 }
 
 TEST_F(PryvTest, TakesOnlyOneLabelForAUserName) {
+  Service.Expect("POST https://reg.pryv.io/access").Reply(201, R"({"url":"https://sw.pryv.io/access"})");
+  Component.DoAuth();
+  const auto logged = LogLines();
   for (const auto& name : TLines{"", "evil.example/", "a.b", "x@y", "a:1", "-a", "a-", "jäne", std::string(64, 'a')}) {
-    Component.LoginResponse({"prYvtoken=acc3ss", "prYvusername=" + name});
+    Callback({"prYvtoken=acc3ss", "prYvusername=" + name});
     EXPECT_EQ(Component.FToken_Access + Component.GetExtraData(), "") << name;
   }
-  Component.LoginResponse({"prYvusername=jane"});
+  Callback({"prYvusername=jane"});
   EXPECT_THAT(Events, IsEmpty());
 
   Component.FToken_Access = "acc3ss";
@@ -83,7 +87,7 @@ TEST_F(PryvTest, TakesOnlyOneLabelForAUserName) {
   Component.AddStream(stream);
   Component.UpdateStream(stream);
   Component.DeleteStream(stream);
-  EXPECT_THAT(LogLines(), IsEmpty());
+  EXPECT_EQ(LogLines(), logged);
 }
 
 TEST_F(PryvTest, FiltersAndPages) {

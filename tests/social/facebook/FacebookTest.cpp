@@ -43,7 +43,7 @@ class FacebookTest : public ServiceTest<TKoxQelFacebook> {
 
   void FinishLogin(int status, const std::string& answer) {
     Service.Expect("GET " + Graph + "oauth/access_token?<*>").Reply(status, answer);
-    Respond({"code=c0de"}, "clientid");
+    LoginAgain({"code=c0de"}, "clientid");
   }
 
   TFacebookProfile& Me = Component.Profile;
@@ -79,13 +79,14 @@ TEST_F(FacebookTest, SignsInFromConnectToOnConnected) {
 
 TEST_F(FacebookTest, ReportsNoLoginWithoutATokenAndNoUserWithoutAProfile) {
   Component.DoAuth();
-  Respond({"error=access_denied"}, "clientid");
+  Callback({"error=access_denied"}, "clientid");
   FinishLogin(200, R"({"error":{"message":"no a=b&access_token=x"}})");
   FinishLogin(400, Token);
   FinishLogin(200, "expires=1&access_token=");
   EXPECT_THAT(Events, IsEmpty());
   EXPECT_THAT(Component.FToken_Auth, IsEmpty());
 
+  Component.DoAuth();
   Service.Expect("GET " + Graph + "oauth/access_token?<*>").Reply(R"({"access_token":"acc3ss","expires_in":5})");
   Get("me" + ProfileFields + Token).Reply(500);
   Component.PageList.Add() = Page;

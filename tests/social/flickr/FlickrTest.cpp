@@ -89,8 +89,10 @@ TEST_F(FlickrTest, SignsInFromConnectToOnConnected) {
       .Expect("GET " + OAuth + "access_token?" + Consumer +
               "&oauth_token=r%2B1&oauth_verifier=c0de%26&oauth_version=1.0&oauth_signature=<*>")
       .Reply(AccessToken);
+  Callback({"oauth_token=r+1"}, "clientid");  // without a verifier it redeems nothing
   Callback({"oauth_verifier=c0de&"}, "clientid");
   EXPECT_EQ(std::tuple(Stored("ACCESS_TOKEN"), Component.UserID), std::tuple("acc3ss", ""));
+  ExpectKeySpent("clientid");
   Get("test.login", "", Ok(User));
   EXPECT_TRUE(Component.Connect());
   EXPECT_EQ(std::tie(Component.UserID, Component.UserName), std::tuple("1@N0", "ann"));
@@ -102,10 +104,12 @@ TEST_F(FlickrTest, AFailedLoginStoresAndReportsNothing) {
   Service.Expect("GET <*>request_token<*>").Reply(401, RequestToken);
   Component.DoAuth();
   EXPECT_EQ(Web.Destination(), "relay " + OAuth + "authorize?oauth_token=&perms=delete");
-  Respond({}, "clientid");
+  Callback({}, "clientid");
   for (const char* answer : {"oauth_problem=x&debug_sbs=oauth_token=a&oauth_token_secret=b&c=d&e=f", "oauth_token=a"}) {
+    Service.Expect("GET <*>request_token<*>").Reply(401, RequestToken);
+    Component.DoAuth();
     Service.Expect("GET <*>access_token<*>").Reply(answer);
-    Respond({"oauth_verifier=c0de"}, "clientid");
+    Callback({"oauth_verifier=c0de"}, "clientid");
   }
   EXPECT_EQ(Component.FToken_Access, "");
   EXPECT_THAT(Events, IsEmpty());

@@ -61,13 +61,14 @@ TEST_F(FoursquareTest, SignsInFromConnectToOnConnected) {
   Component.Venues.Add();
   for (const char* answer : {"{}", R"({"access_token":"acc3ss"})"}) {
     EXPECT_THAT(Events, IsEmpty());
+    Component.DoAuth();  // each answer to a login of its own: the first spends its key
     Service
         .Expect(
             "GET https://foursquare.com/oauth2/access_token?client_id=KEY&client_secret=s3cret"
             "&grant_type=authorization_code&redirect_uri=https://app.test/?clientid=" +
             RoutingKey() + "&code=c0de%26")
         .Reply(answer);
-    Respond({"code=c0de&"}, "clientid");
+    Callback({"code=c0de&"}, "clientid");
   }
   EXPECT_THAT(Events, ElementsAre("token", "connected"));
   EXPECT_EQ(Row(Stored("ACCESS_TOKEN"), Stored("AUTH_TOKEN")), "acc3ss|c0de&");
@@ -245,7 +246,7 @@ TEST_F(FoursquareTest, SurvivesHostileAnswers) {
     Component.TestTokens();
     Component.GetUserProfile();
   });
-  SweepHostileAnswers(R"({"access_token":"acc3ss"})", [&] { Component.LoginResponse({"code=c0de"}); });
+  SweepHostileAnswers(R"({"access_token":"acc3ss"})", [&] { LoginAgain({"code=c0de"}, "clientid"); });
 }
 
 }  // namespace

@@ -99,10 +99,10 @@ TEST_F(LinkedInTest, SignsInFromConnectToOnConnected) {
         .Headers({})
         .Body("")
         .Reply(status, answer);
-    Respond({"code=c0de&"});
+    LoginAgain({"code=c0de&"});
     return Component.FToken_Access;
   };
-  Respond({"error=access_denied"});
+  Callback({"error=access_denied"});
   EXPECT_EQ(redeem(200, ""), "");
   EXPECT_THAT(Events, IsEmpty());
   EXPECT_EQ(redeem(400, R"({"error":"invalid_request"})"), "");
@@ -224,7 +224,7 @@ TEST_F(LinkedInTest, ALoginForgetsWhatThePreviousMemberRead) {
   Component.Connections.Add();
 
   Service.Expect("POST <*>").Reply(R"({"access_token":"acc3ss"})");
-  Component.LoginResponse({"code=c0de"});
+  LoginAgain({"code=c0de"});
   ExpectGet("people/id=ann<*>").Reply(403, Refusal);
   EXPECT_EQ(Component.GetProfile("ann").EmailAddress + ann.EmailAddress, "");
   EXPECT_EQ(hits.Count() + Component.Connections.Count(), 0);
@@ -349,7 +349,7 @@ TEST_F(LinkedInTest, SurvivesHostileAnswers) {
     Component.SearchCompany({}, total);
     Component.SearchJob({}, total);
   });
-  SweepHostileAnswers(R"({"access_token":"acc3ss"})", [&] { Component.LoginResponse({"code=c0de"}); });
+  SweepHostileAnswers(R"({"access_token":"acc3ss"})", [&] { LoginAgain({"code=c0de"}); });
 }
 
 }  // namespace

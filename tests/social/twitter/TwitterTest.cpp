@@ -51,7 +51,7 @@ class TwitterTest : public ServiceTest<TKoxQelTwitter> {
   }
   void FinishLogin(int status, const std::string& answer) {
     Service.Expect("GET " + OAuth + "access_token?<*>").Reply(status, answer);
-    Respond({"oauth_token=REQ", "oauth_verifier=c0de"}, "clientid");
+    Callback({"oauth_token=REQ", "oauth_verifier=c0de"}, "clientid");
   }
 };
 
@@ -71,8 +71,9 @@ TEST_F(TwitterTest, SignsInFromConnectToOnConnected) {
                                    "3Fclientid%3D" +
                                    RoutingKey());
 
-  Respond({"oauth_token=another", "oauth_verifier=c0de"}, "clientid");
-  Respond({"oauth_token=R+Q"}, "clientid");
+  // Strays with the key: they redeem nothing, so the genuine callback that follows still completes.
+  Callback({"oauth_token=another", "oauth_verifier=c0de"}, "clientid");
+  Callback({"oauth_token=R+Q"}, "clientid");
   Service
       .Expect("GET " + OAuth + "access_token?" + OAuthSet +
               "&oauth_token=R%2BQ&oauth_verifier=c0de~*%26%2541&oauth_version=1.0&oauth_signature=<*>")
@@ -94,13 +95,18 @@ TEST_F(TwitterTest, ReportsEachWayInWhichALoginFails) {
   BeginLogin("oauth_token=REQ");
   EXPECT_THAT(Web.SentTo, IsEmpty());
   BeginLogin();
-  Respond({"denied=REQ", "oauth_token=REQ", "oauth_verifier=c0de"}, "clientid");
-  FinishLogin(200, AccessToken + "&user_id=1");
-  FinishLogin(200, "a=b&user_id=1&screen_name=ann");
-  FinishLogin(401, AccessToken + "&user_id=1&screen_name=ann");
+  Callback({"denied=REQ", "oauth_token=REQ", "oauth_verifier=c0de"}, "clientid");
+  // A refused exchange spends the key: each login is begun again.
+  for (const auto& answer : {std::pair{200, AccessToken + "&user_id=1"},
+                             {200, "a=b&user_id=1&screen_name=ann"},
+                             {401, AccessToken + "&user_id=1&screen_name=ann"}}) {
+    BeginLogin();
+    FinishLogin(answer.first, answer.second);
+  }
   EXPECT_EQ(std::exchange(Events, {}), TLines(5, "denied"));
   EXPECT_THAT(Component.FToken_Access + Stored("ACCESS_TOKEN"), IsEmpty());
 
+  BeginLogin();
   FinishLogin(200, AccessToken + "&user_id=1&screen_name=");
   EXPECT_THAT(Events, ElementsAre("token", "connected", "login failed"));
 }

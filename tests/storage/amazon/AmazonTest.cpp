@@ -98,8 +98,9 @@ TEST_F(AmazonTest, SignsInFromConnectToAListingInOnConnected) {
                 RoutingKey() + Redirect);
 
   Service.Expect(TokenRequest).Reply(R"({"refresh_token":"r3fresh"})");
-  Respond({"code=c0de"});
+  Callback({"code=c0de"});
   EXPECT_THAT(Events, ElementsAre("denied"));
+  Component.DoAuth();  // the refused exchange spent the key
 
   Service.Expect(TokenRequest)
       .Headers({FormHeader})
@@ -113,8 +114,9 @@ TEST_F(AmazonTest, SignsInFromConnectToAListingInOnConnected) {
 }
 
 TEST_F(AmazonTest, IgnoresACallbackWithoutAnAddressOfItsOwn) {
+  Component.DoAuth();
   Component.App.CallBackURL = "";
-  Component.LoginResponse({"code=c0de"});
+  Callback({"code=c0de"});
   EXPECT_THAT(Service.Requests(), IsEmpty());
 }
 
@@ -204,7 +206,7 @@ TEST_F(AmazonTest, SurvivesHostileAnswers) {
   SweepHostileAnswers(DocsNode, [&] { Component.Upload(nullptr, file); });
   SweepHostileAnswers(EndPoint(Service), [&] { Component.TestTokens(); });
   SweepHostileAnswers(Tokens, [&] {
-    Component.LoginResponse({"code=c0de"});
+    LoginAgain({"code=c0de"});
     Component.RefreshAccess();
   });
 }

@@ -66,7 +66,7 @@ TEST_F(BitcasaTest, SignsInFromConnectToOnConnected) {
 
   for (const char* answer : {R"({"result":{"access_token":null}})", R"({"result":{"access_token":"acc3ss"}})"}) {
     Service.Expect("GET " + Api + "oauth2/access_token?secret=s3cret&code=c0de%26").Headers({}).Reply(answer);
-    Respond({"code=c0de&"});
+    LoginAgain({"code=c0de&"});
   }
   EXPECT_THAT(Events, ElementsAre("token", "connected"));
   EXPECT_EQ(Stored("AUTH_TOKEN"), "c0de&");
@@ -118,7 +118,7 @@ TEST_F(BitcasaTest, SurvivesHostileAnswers) {
   const auto file = Folder.Write("up.txt", "hello");
   SweepHostileAnswers(Listing(DocsEntry + ',' + TopEntry), [&] { Component.GetDriveInfo(); });
   SweepHostileAnswers(R"({"result":{"id":"1","access_token":"acc3ss","items":[{"name":"a"}]}})", [&] {
-    Component.LoginResponse({"code=c0de"});
+    LoginAgain({"code=c0de"});
     Component.TestTokens();
     Component.CreateFolder(nullptr, "New");
     Component.Delete(&Component.Drive().Add());

@@ -74,8 +74,9 @@ TEST_F(BoxTest, SignsInFromConnectToOnConnected) {
                 RoutingKey() + "&client_id=KEY");
 
   Service.Expect("POST https://api.box.com/oauth2/token").Reply(400, R"({"error":"invalid_grant"})");
-  Respond({"access_denied=1", "code=c0de"});
+  Callback({"access_denied=1", "code=c0de"});
   EXPECT_THAT(Events, ElementsAre("denied"));
+  Component.DoAuth();  // the code was sent, so the key is spent
 
   Service.Expect("POST https://api.box.com/oauth2/token")
       .Headers({FormHeader})
@@ -177,7 +178,7 @@ TEST_F(BoxTest, SurvivesHostileAnswers) {
   SweepHostileAnswers(Listing(DocsEntry + ',' + TopEntry), [&] { Component.GetDriveInfo(); });
   SweepHostileAnswers(R"({"entries":[{"id":"1"}]})", [&] { Component.Upload(nullptr, file); });
   SweepHostileAnswers(R"({"id":"1","shared_link":{"url":"x"},"access_token":"acc3ss","refresh_token":"r3fresh"})", [&] {
-    Component.LoginResponse({"code=c0de"});
+    LoginAgain({"code=c0de"});
     Component.TestTokens();
     Component.RefreshAccess();
     Component.CreateFolder(nullptr, "New");

@@ -47,9 +47,9 @@ TEST_F(DataStoreTest, SignsInFromConnectToOnConnected) {
       "POST https://api.dropbox.com/1/oauth2/token?grant_type=authorization_code&code=c0de%26"
       "&redirect_uri=https://app.test/?&client_id=KEY&client_secret=s3cret";
   Service.Expect(exchange).Reply(400, R"({"error":"invalid_grant"})");
-  Respond({"code=c0de&"});
+  Callback({"code=c0de&"});
   Service.Expect(exchange).Headers({}).Body("").Reply(R"({"access_token":"acc3ss"})");
-  Callback({"Code=c0de&"});
+  LoginAgain({"Code=c0de&"});
   EXPECT_THAT(Events, ElementsAre("denied", "token", "connected"));
   ExpectKeySpent();
 
@@ -198,7 +198,7 @@ TEST_F(DataStoreTest, SurvivesHostileAnswers) {
     store.GetNewID();
   });
   SweepHostileAnswers(R"({"handle":"h","rev":1,"ok":"x","access_token":"acc3ss"})", [&] {
-    Component.LoginResponse({"code=c0de"});
+    LoginAgain({"code=c0de"});
     Component.DeleteDataStore(&store);
     Component.CreateDataStore("a");
     Component.GetDataStoreByName("a");

@@ -68,21 +68,24 @@ TEST_F(DropboxTest, SignsInFromConnectToOnConnected) {
       "POST https://api.dropbox.com/1/oauth2/token?client_id=KEY&client_secret=s3cret"
       "&redirect_uri=https://app.test/?clientid=" +
       RoutingKey() + "&code=c0de%26&grant_type=authorization_code";
-  Respond({});
-  Respond({"error=access_denied", "code=c0de&"});
-  Service.Expect(exchange).Reply(500);
-  Respond({"code=c0de&"});
-  EXPECT_THAT(Events, ElementsAre("denied", "denied"));
-
+  Callback({}, "clientid");
+  Callback({"error=access_denied", "code=c0de&"}, "clientid");  // denied, and then approved
   Service.Expect(exchange).Headers({}).Body("").Reply(R"({"access_token":"acc3ss"})");
   Callback({"code=c0de&"}, "clientid");
-  EXPECT_THAT(Events, ElementsAre("denied", "denied", "token", "connected"));
+  EXPECT_THAT(Events, ElementsAre("denied", "token", "connected"));
   ExpectKeySpent("clientid");
 
   Service.Expect("GET https://www.dropbox.com/logout").Headers({});
   Component.Logout();
   Service.Expect(Api + "account/info").Headers({BearerHeader}).Reply(R"({"uid":12})");
   EXPECT_TRUE(Component.Connect());
+
+  // A refused exchange is reported, and spends the key: the code was sent.
+  Component.DoAuth();
+  Service.Expect("POST https://api.dropbox.com/1/oauth2/token?<*>").Reply(500);
+  Callback({"code=c0de&"}, "clientid");
+  EXPECT_THAT(Events, ElementsAre("denied", "token", "connected", "connected", "denied"));
+  ExpectKeySpent("clientid");
 }
 
 TEST_F(DropboxTest, ReadsTheAccount) {
@@ -190,7 +193,7 @@ TEST_F(DropboxTest, SurvivesHostileAnswers) {
   SweepHostileAnswers(Listing(DocsEntry + ',' + InnerEntry), [&] { Component.GetDriveInfo(); });
   SweepHostileAnswers('[' + InnerEntry + ']', [&] { Component.Search("", "a"); });
   SweepHostileAnswers(R"({"path":"/a","url":"x","uid":1,"quota_info":{"quota":1},"access_token":"acc3ss"})", [&] {
-    Component.LoginResponse({"code=c0de"});
+    LoginAgain({"code=c0de"});
     Component.TestTokens();
     Component.GetAccountInfo();
     Component.GetFileInfo("a");

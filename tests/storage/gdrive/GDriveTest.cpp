@@ -94,7 +94,7 @@ TEST_F(GDriveTest, SignsInFromConnectToOnConnected) {
 
   for (const char* answer : {R"({"token_type":"access_token"})", R"({"access_token":"acc3ss"})"}) {
     Service.Expect("POST https://accounts.google.com/o/oauth2/token").Reply(answer);
-    Respond({"code=c0de"});
+    LoginAgain({"code=c0de"});
   }
   EXPECT_THAT(Events, ElementsAre("token", "connected"));
   Service.Expect(about + "acc3ss").Reply(R"({"name":"Zoë"})");
@@ -260,7 +260,7 @@ TEST_F(GDriveTest, SurvivesHostileAnswers) {
   SweepHostileAnswers(R"({"name":"Zoë","expires_in":1,"access_token":"acc3ss"})", [&] {
     Component.TestTokens();
     Component.GetUserInfo();
-    Component.LoginResponse({"code=c0de"});
+    LoginAgain({"code=c0de"});
     Component.AccessTokenLifeTime();
   });
 }

@@ -78,7 +78,7 @@ TEST_F(OneDriveTest, SignsInFromConnectToOnConnected) {
 
   for (const char* answer : {R"({"access_token":null})", R"({"access_token":"acc3ss","refresh_token":"r3fresh"})"}) {
     Service.Expect("POST https://login.live.com/oauth20_token.srf").Reply(answer);
-    Respond({"code=c0de"}, "clientid");
+    LoginAgain({"code=c0de"}, "clientid");
   }
   EXPECT_THAT(Events, ElementsAre("token", "connected"));
   Service.Expect("GET " + Items + "root" + Signed).Reply(R"({"id":"A!0","name":"root"})");
@@ -152,7 +152,7 @@ TEST_F(OneDriveTest, SurvivesHostileAnswers) {
   SweepHostileAnswers(RootListing, [&] { Component.GetDriveInfo(); });
   SweepHostileAnswers(R"({"id":"1","name":"a","link":{"webUrl":"x"},"access_token":"acc3ss"})", [&] {
     Component.TestTokens();
-    Component.LoginResponse({"code=c0de", "clientid=1"});
+    LoginAgain({"code=c0de"}, "clientid");
     Component.GetShare(Component.CreateFolder(nullptr, "New"));
     Component.Upload(nullptr, file);
   });
