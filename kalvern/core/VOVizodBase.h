@@ -291,6 +291,12 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   void SetService(std::string_view Service, std::string_view DevURL);
   void SetLoopbackCallback(int Port, std::string_view Path = {});
 
+  /// What LastError and LastErrorDetail give from now on.
+  void SetLastError(int Error, std::string Detail = {}) {
+    FLastError = Error;
+    FLastErrorDetail = std::move(Detail);
+  }
+
   TCoreCloudHeader Bearer() const { return {"Authorization", "Bearer " + FToken_Access}; }
   static TCoreCloudHeader JSONContent() { return {"Content-Type", "application/json"}; }
   static TCoreCloudHeader FormContent() { return {"Content-Type", "application/x-www-form-urlencoded"}; }
