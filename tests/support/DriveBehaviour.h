@@ -148,8 +148,8 @@ TYPED_TEST_P(DriveBehaviour, NeverGivesAListingThatFailedForAWholeOne) {
   }
 }
 
-REGISTER_TYPED_TEST_SUITE_P(DriveBehaviour, NeverGivesAListingThatFailedForAWholeOne, ListsTheTreeAnewEachTime, PutsNewItemsIntoTheTree, DeletesAtTheServiceOnly,
-                            ReplacesTheTargetOnlyByAWholeDownload, TakesNoRefusalForAResult,
-                            SendsNothingForWhatIsNotThere);
+REGISTER_TYPED_TEST_SUITE_P(DriveBehaviour, NeverGivesAListingThatFailedForAWholeOne, ListsTheTreeAnewEachTime,
+                            PutsNewItemsIntoTheTree, DeletesAtTheServiceOnly, ReplacesTheTargetOnlyByAWholeDownload,
+                            TakesNoRefusalForAResult, SendsNothingForWhatIsNotThere);
 
 }  // namespace kalvern::test

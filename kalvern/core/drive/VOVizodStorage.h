@@ -57,7 +57,8 @@ class TVOVizodStorage : public TVOVizodBase {
   };
 
   /// Lists a folder and all below it, depth first. `List` reads one folder and gives its sub-folders, or nothing when
-  /// the service did not list it, which ends the walk with false. A folder that lies inside itself is not entered again.
+  /// the service did not list it, which ends the walk with false. A folder that lies inside itself is not entered
+  /// again.
   static bool WalkFolders(TFolderToList Top,
                           const std::function<std::optional<std::vector<TFolderToList>>(const TFolderToList&)>& List);
   /// Tells through LastError that a listing is not whole: the service answered `Status` where `What` was to be listed.

@@ -64,7 +64,8 @@ TEST_F(GTasksTest, ReadsListsPageByPage) {
 TEST_F(GTasksTest, KeepsTheNextPageOfAPagingThatFailed) {
   const std::string page = "<html><body>Service Unavailable</body></html>";
   const TReply faults[] = {
-      {503, R"({"error":{"errors":[{"domain":"global","reason":"backendError","message":"Backend Error"}],"code":503}})"},
+      {503,
+       R"({"error":{"errors":[{"domain":"global","reason":"backendError","message":"Backend Error"}],"code":503}})"},
       {429, R"({"error":{"errors":[{"domain":"usageLimits","reason":"rateLimitExceeded"}],"code":429}})"},
       {500, page},
       {200, page},  // a proxy's

@@ -146,8 +146,8 @@ TEST_F(GDriveTest, ThrowsForALaterPageThatIsNoListing) {
   const std::string page = "<html><body>Service Unavailable</body></html>";
   const std::string backendError = R"({"error":{"errors":[{"reason":"backendError"}],"code":503}})";
   for (const auto& fault : {TReply{503, page, {"Retry-After: 30"}}, TReply{503, backendError},
-                            TReply{429, R"({"error":{"code":429,"message":"Rate Limit Exceeded"}})"},
-                            TReply{500, page}, TReply{200, page}}) {
+                            TReply{429, R"({"error":{"code":429,"message":"Rate Limit Exceeded"}})"}, TReply{500, page},
+                            TReply{200, page}}) {
     ListedTop();
     Service.Expect(ListRequest + Token).Reply(Page({Docs}, Files + "?page=2"));
     Service.Expect("GET " + Files + "?page=2&" + Token).Reply(fault.Status, fault.Body, fault.Headers);
