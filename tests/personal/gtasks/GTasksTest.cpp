@@ -128,10 +128,11 @@ TEST_F(GTasksTest, ReadsTasksPageByPageAndThroughFilters) {
   list.GetNextTaskItems();
   EXPECT_EQ(tasks.FindById("t3")->Index(), 3);
 
+  list.NextPageToken = "p+9";  // of an earlier paging, which a refused first page does not continue
   Service.Expect("GET " + Tasks + "?key=KEY&showCompleted=true&showDeleted=false&showHidden=false&maxResults=50")
       .Reply(401, Refusal);
   list.GetTaskItems(true, false, false, 50);
-  EXPECT_EQ(tasks.Count(), 0);
+  EXPECT_EQ(std::tuple(tasks.Count(), list.HasNextPage()), std::tuple(0, false));
   Service.Expect("GET " + Tasks +
                  "?key=KEY&completedMin=2001-01-01T00:00:00.000Z&completedMax=2002-01-01T00:00:00.000Z"
                  "&dueMax=2004-01-01T00:00:00.000Z&updatedMin=2005-01-01T06:07:08.000Z&maxResults=5");
