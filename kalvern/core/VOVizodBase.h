@@ -73,7 +73,8 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
 
   /// The component's version, as in "1.0.3.0".
   std::string Version() const;
-  /// The THttpError of the latest upload or streamed request that failed. A success does not reset it.
+  /// The THttpError of the latest upload or streamed request that failed. A success does not reset it. A drive's
+  /// listing that a folder's answer left incomplete sets heInvalidAnswer, and one that read every folder sets 0.
   int LastError() const { return FLastError; }
   /// The HTTP client's words on why that request failed, as ETransferError::Detail has them.
   const std::string& LastErrorDetail() const { return FLastErrorDetail; }
