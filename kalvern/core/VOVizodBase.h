@@ -76,7 +76,8 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   /// The THttpError of the latest upload or streamed request that failed. A success does not reset it. A drive's
   /// listing that a folder's answer left incomplete sets heInvalidAnswer, and one that read every folder sets 0.
   int LastError() const { return FLastError; }
-  /// The HTTP client's words on why that request failed, as ETransferError::Detail has them.
+  /// The HTTP client's words on why that request failed, as ETransferError::Detail has them; for a listing, the folder
+  /// and the status.
   const std::string& LastErrorDetail() const { return FLastErrorDetail; }
 
   // ---- Signing in
