@@ -74,9 +74,11 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
 
   /// The component's version, as in "1.0.3.0".
   std::string Version() const;
-  /// The THttpError of the latest upload or streamed request that failed. A success does not reset it.
+  /// The THttpError of the latest upload or streamed request that failed. A success does not reset it. A drive's
+  /// listing that a folder's answer left incomplete sets heInvalidAnswer, and one that read every folder sets 0.
   int LastError() const { return FLastError; }
-  /// The HTTP client's words on why that request failed, as ETransferError::Detail has them.
+  /// The HTTP client's words on why that request failed, as ETransferError::Detail has them; for a listing, the folder
+  /// and the status.
   const std::string& LastErrorDetail() const { return FLastErrorDetail; }
 
   // ---- Signing in
@@ -296,6 +298,12 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   /// Sets what a service says of itself. The default callback is the loopback address with `Port` and `Path`.
   void SetService(std::string_view Service, std::string_view DevURL);
   void SetLoopbackCallback(int Port, std::string_view Path = {});
+
+  /// What LastError and LastErrorDetail give from now on.
+  void SetLastError(int Error, std::string Detail = {}) {
+    FLastError = Error;
+    FLastErrorDetail = std::move(Detail);
+  }
 
   TCoreCloudHeader Bearer() const { return {"Authorization", "Bearer " + FToken_Access}; }
   static TCoreCloudHeader JSONContent() { return {"Content-Type", "application/json"}; }

@@ -274,6 +274,14 @@ void TLoopbackService::Otherwise(const TReply& reply) {
   Otherwise([reply](const TRequest&) { return reply; });
 }
 
+bool TLoopbackService::BreakAt(std::size_t index, const TReply& reply) {
+  const std::scoped_lock lock(FState->Lock);
+  if (index >= FState->Script.size()) return false;
+  FState->Script.resize(index + 1);
+  FState->Script.back().FReply = reply;
+  return true;
+}
+
 TReply TLoopbackService::Answer(const TRequest& request) {
   const std::scoped_lock lock(FState->Lock);
   FState->Requests.push_back(request);

@@ -94,6 +94,9 @@ class TLoopbackService {
   /// Answers whatever comes when the script is used up; without it such a request fails the test.
   void Otherwise(std::function<TReply(const TRequest&)> answer);
   void Otherwise(const TReply& reply);
+  /// The request at `index` of what the script still holds gets `reply` in place of its own answer, and the script
+  /// ends there: a client that is told of a failure asks nothing more. False when the script is shorter.
+  bool BreakAt(std::size_t index, const TReply& reply);
   /// Fails the test unless the script is used up.
   void Verify();
   /// Forgets the script and the requests.

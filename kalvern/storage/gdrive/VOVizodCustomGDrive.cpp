@@ -47,9 +47,8 @@ bool TIWQelCustomGDrive::GetFileList(const TForm& Query) {
   std::unordered_set<std::string> followed;
   bool found = false, whole = false;
   for (auto address = APIBase("?corpus=DEFAULT&maxResults=1000&projection=BASIC&{}", Trusted(Query.Text()));;) {
-    const auto answer = SendGetInFileBlocks(address.Add("access_token={}", FToken_Access));
-    const auto page = answer.Result();
-    if (!page && !answer.Json().IsObject()) break;
+    // Any page that is not Google's listing, a gateway's too, leaves the listing incomplete.
+    const auto page = SendGetInFileBlocks(address.Add("access_token={}", FToken_Access)).Result();
     if (!page["items"].IsArray()) {
       throw Exception("No drive info returned. Verify that the Drive API is turned on in the Google services panel");
     }

@@ -27,8 +27,9 @@ void TIWQelCustomSkyDrive::GetDriveInfo() {
 }
 
 void TIWQelCustomSkyDrive::GetSkyDriveFolder(const std::string& folderid, TSkyDriveItems& Items) {
-  const auto entries = [&](const std::string& id) -> TJSONArray {
-    return SendGetInFileBlocks(SignURL(APIBase("{}/children?", id))).Result()["value"];
+  const auto entries = [&](const std::string& id) -> TFolderAnswer {
+    const auto answer = SendGetInFileBlocks(SignURL(APIBase("{}/children?", id)));
+    return {answer.Status, answer.Result()["value"]};
   };
   const auto fill = [](TSkyDriveItem& item, const TJSONObject& entry) {
     item.FromJSON(entry);
