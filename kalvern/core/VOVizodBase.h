@@ -20,6 +20,7 @@
 namespace kalvern {
 
 struct TExchange;
+class THeldSecrets;
 
 /// The verb, the headers and the framing of an upload.
 enum class THTTPCommand {
@@ -52,6 +53,7 @@ constexpr int MakeVersion(std::uint8_t major, std::uint8_t minor, std::uint8_t r
 class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers, public TDateHelpers {
  public:
   explicit TVOVizodBase(TComponent* AOwner = nullptr);
+  ~TVOVizodBase() override;
 
   std::string Agent = "Mozilla/5.001 (windows; U; NT4.0; en-US; rv:1.0) Gecko/25250101";
   TCloudApp App;
@@ -291,6 +293,10 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   void SetService(std::string_view Service, std::string_view DevURL);
   void SetLoopbackCallback(int Port, std::string_view Path = {});
 
+  /// `text` as the log and the failure texts show it: MaskCredentials, and before that each credential that the
+  /// component holds, or held until a refresh or a sign-out replaced it, masked by its value (THeldSecrets).
+  std::string Masked(std::string_view text) const;
+
   TCoreCloudHeader Bearer() const { return {"Authorization", "Bearer " + FToken_Access}; }
   static TCoreCloudHeader JSONContent() { return {"Content-Type", "application/json"}; }
   static TCoreCloudHeader FormContent() { return {"Content-Type", "application/x-www-form-urlencoded"}; }
@@ -326,6 +332,8 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   };
   static const std::array<TStoredToken, 5> StoredTokens;
 
+  /// Records the credentials held now; each request does, so that what a refresh replaces stays masked.
+  void HoldCredentials() const;
   TAnswer Exchange(TExchange exchange);
   int Exchange(TExchange exchange, std::string& Response);
   /// The address on the host of the host requests: the scheme of FHTTPS, and FPort, which becomes 443 when it is 0.
@@ -344,6 +352,8 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   std::optional<std::string> FLogFileName;
   int FLastError = 0;
   std::string FLastErrorDetail;
+  /// Made by the first credential long enough to be recorded.
+  mutable std::unique_ptr<THeldSecrets> FHeldSecrets;
 };
 
 /// The base of a component that completes a typed text.
