@@ -48,11 +48,15 @@ TDecoded Decoded(std::string_view text, std::size_t at) {
 }  // namespace
 
 void THeldSecrets::Hold(std::span<const std::string_view> values) {
-  std::vector<std::string_view> held;
+  std::vector<std::string> held;
+  const auto add = [&](std::string_view value) {
+    value = value.substr(0, LongestValue);
+    if (value.size() >= ShortestValue && std::ranges::find(held, value) == held.end()) held.emplace_back(value);
+  };
   for (const auto value : values) {
-    if (value.size() >= ShortestValue && std::ranges::find(held, value.substr(0, LongestValue)) == held.end()) {
-      held.push_back(value.substr(0, LongestValue));
-    }
+    add(value);
+    // An OAuth 1.0a answer's token is kept as it came, encoded; the service knows it decoded.
+    if (value.find('%') != npos) add(PercentDecode(value));
   }
   if (std::ranges::equal(held, FHeld)) return;
   for (auto& old : FHeld) {
@@ -63,7 +67,7 @@ void THeldSecrets::Hold(std::span<const std::string_view> values) {
   // A value held again is a held one; the others keep the order in which they were replaced.
   std::erase_if(FReplaced, [&](const std::string& old) { return std::ranges::find(held, old) != held.end(); });
   if (FReplaced.size() > ReplacedKept) FReplaced.erase(FReplaced.begin(), FReplaced.end() - ReplacedKept);
-  FHeld.assign(held.begin(), held.end());
+  FHeld = std::move(held);
   Build();
 }
 

@@ -24,7 +24,8 @@ class THeldSecrets {
   /// Of a longer value only this much of its head is recorded, which bounds the record's memory.
   static constexpr std::size_t LongestValue = 16 * 1024;
 
-  /// Makes `values` the held ones. A value held before and not among them counts as replaced from now on.
+  /// Makes `values` the held ones, each also as its escapes decode when it holds "%". A value held before and not
+  /// among them counts as replaced from now on.
   void Hold(std::span<const std::string_view> values);
   /// `text` with "***" in place of each stretch that spells a recorded value, and nothing else changed.
   std::string Mask(std::string_view text) const;

@@ -291,7 +291,8 @@ TEST_F(FacebookHeldTest, LogsNoCredentialThatItHoldsWhereverItStands) {
   SignIn(Access);
   Component.FToken_Refresh = Refresh;
   Component.FToken_Access_Secret = "TS-c4Nw8Hq2";
-  Component.FToken_Access = "sh0rt-t";  // too short to be told from a word: left to the names around it
+  Component.FToken_Auth_Secret = "AS-%2Bq9vR3w";  // as an OAuth 1.0a answer gave it, undecoded
+  Component.FToken_Access = "sh0rt-t";            // too short to be told from a word: left to the names around it
   for (const auto& [text, expected] : std::initializer_list<std::pair<std::string, std::string>>{
            {R"({"error":{"message":"Malformed access token AT-7f3K|9qZ/x2Lm","type":"OAuthException","code":190}})",
             R"({"error":{"message":"Malformed access token ***","type":"OAuthException","code":190}})"},
@@ -307,6 +308,7 @@ TEST_F(FacebookHeldTest, LogsNoCredentialThatItHoldsWhereverItStands) {
            {R"({"sent":"AT-7f3K\u007C9qZ/x2Lm","with":"TS-c4Nw8Hq2"}RT-5mQ8wE1vY4)",
             R"({"sent":"***","with":"***"}***)"},
            {"key S3cretOfTheApp&TS-c4Nw8Hq2 / S3cretOfTheApp%26TS-c4Nw8Hq2", "key ***&*** / ***%26***"},
+           {"AS-%2Bq9vR3w AS-%252Bq9vR3w AS-+q9vR3w", "*** *** ***"},
            // what only shares a part of a held value, and a short token, stay
            {"AT-7f3K|9qZ/x2L RT-5mQ8wE1vY S3cretOfTheAp sh0rt-t sh0rt-tail", ""},
            {"AT-7f3K%7C9qZ%2Fx2L %S3cretOfTheApX \\RT-5mQ8wE1vY\\4", ""},
