@@ -75,7 +75,6 @@ void THeldSecrets::Build() {
   // The trie of all values, then the links of the automaton, breadth first.
   std::vector<std::vector<std::pair<unsigned char, std::int32_t>>> children(1);
   FLongest.assign(1, 0);
-  FRawPass = false;
   std::size_t longest = 1;
   for (const auto* values : {&FHeld, &FReplaced}) {
     for (const auto& value : *values) {
@@ -95,7 +94,6 @@ void THeldSecrets::Build() {
       }
       FLongest[state] = static_cast<std::uint32_t>(value.size());
       longest = std::max(longest, value.size());
-      FRawPass = FRawPass || value.find_first_of("%\\") != npos;
     }
   }
   const auto states = children.size();
@@ -136,14 +134,11 @@ std::int32_t THeldSecrets::Step(std::int32_t state, unsigned char byte) const {
 std::string THeldSecrets::Mask(std::string_view text) const {
   std::string masked;
   if (FFail.size() <= 1) return masked.assign(text);
-  Scan(text, true, masked);
-  if (!FRawPass) return masked;
-  std::string again;
-  Scan(masked, false, again);
-  return again;
+  Scan(text, masked);
+  return masked;
 }
 
-void THeldSecrets::Scan(std::string_view text, bool decodes, std::string& result) const {
+void THeldSecrets::Scan(std::string_view text, std::string& result) const {
   // Where each of the latest decoded characters starts in `text`: as many as the longest value has.
   std::vector<std::size_t> starts(FRing);
   const auto ring = FRing - 1;
@@ -159,7 +154,7 @@ void THeldSecrets::Scan(std::string_view text, bool decodes, std::string& result
       while (at < text.size() && !FOpens[static_cast<unsigned char>(text[at])]) ++at, ++decoded;
       if (at == text.size()) break;
     }
-    const auto [byte, width] = decodes ? Decoded(text, at) : TDecoded{static_cast<unsigned char>(text[at]), 1};
+    const auto [byte, width] = Decoded(text, at);
     starts[decoded & ring] = at;
     state = Step(state, byte);
     at += width;
