@@ -132,13 +132,16 @@ std::int32_t THeldSecrets::Step(std::int32_t state, unsigned char byte) const {
 }
 
 std::string THeldSecrets::Mask(std::string_view text) const {
-  std::string masked;
+  std::string decoded, masked;
   if (FFail.size() <= 1) return masked.assign(text);
-  Scan(text, masked);
+  // The characters before a value may read as the start of an escape that takes its first character: "%4" before
+  // "AT-x" reads as "%4A" and "T-x". So the text is also read as it stands.
+  Scan(text, true, decoded);
+  Scan(decoded, false, masked);
   return masked;
 }
 
-void THeldSecrets::Scan(std::string_view text, std::string& result) const {
+void THeldSecrets::Scan(std::string_view text, bool decodes, std::string& result) const {
   // Where each of the latest decoded characters starts in `text`: as many as the longest value has.
   std::vector<std::size_t> starts(FRing);
   const auto ring = FRing - 1;
@@ -154,7 +157,7 @@ void THeldSecrets::Scan(std::string_view text, std::string& result) const {
       while (at < text.size() && !FOpens[static_cast<unsigned char>(text[at])]) ++at, ++decoded;
       if (at == text.size()) break;
     }
-    const auto [byte, width] = Decoded(text, at);
+    const auto [byte, width] = decodes ? Decoded(text, at) : TDecoded{static_cast<unsigned char>(text[at]), 1};
     starts[decoded & ring] = at;
     state = Step(state, byte);
     at += width;

@@ -309,6 +309,7 @@ TEST_F(FacebookHeldTest, LogsNoCredentialThatItHoldsWhereverItStands) {
             R"({"sent":"***","with":"***"}***)"},
            {"key S3cretOfTheApp&TS-c4Nw8Hq2 / S3cretOfTheApp%26TS-c4Nw8Hq2", "key ***&*** / ***%26***"},
            {"AS-%2Bq9vR3w AS-%252Bq9vR3w AS-+q9vR3w", "*** *** ***"},
+           {"%4AT-7f3K|9qZ/x2Lm after what reads as an escape", "%4*** after what reads as an escape"},
            // what only shares a part of a held value, and a short token, stay
            {"AT-7f3K|9qZ/x2L RT-5mQ8wE1vY S3cretOfTheAp sh0rt-t sh0rt-tail", ""},
            {"AT-7f3K%7C9qZ%2Fx2L %S3cretOfTheApX \\RT-5mQ8wE1vY\\4", ""},
