@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <deque>
 
 #include "kalvern/platform/classes/Strings.h"
 
@@ -75,6 +76,7 @@ void THeldSecrets::Build() {
   // The trie of all values, then the links of the automaton, breadth first.
   std::vector<std::vector<std::pair<unsigned char, std::int32_t>>> children(1);
   FLongest.assign(1, 0);
+  FDepth.assign(1, 0);
   std::size_t longest = 1;
   for (const auto* values : {&FHeld, &FReplaced}) {
     for (const auto& value : *values) {
@@ -90,6 +92,7 @@ void THeldSecrets::Build() {
         children[state].emplace_back(byte, next);
         children.emplace_back();
         FLongest.push_back(0);
+        FDepth.push_back(FDepth[state] + 1);
         state = next;
       }
       FLongest[state] = static_cast<std::uint32_t>(value.size());
@@ -145,16 +148,22 @@ void THeldSecrets::Scan(std::string_view text, bool decodes, std::string& result
   // Where each of the latest decoded characters starts in `text`: as many as the longest value has.
   std::vector<std::size_t> starts(FRing);
   const auto ring = FRing - 1;
-  // The stretch to mask that was found last; one that overlaps it joins it.
-  std::size_t copied = 0, start = npos, end = 0;
-  const auto flush = [&] {
-    if (start != npos) result.append(text.substr(copied, start - copied)).append("***"), copied = end;
+  // The stretches to mask that a value found later may still join, in order and apart from each other. A later value
+  // begins within the characters that the automaton's state stands for, so no more than the longest value's are open.
+  std::deque<std::pair<std::size_t, std::size_t>> open;
+  std::size_t copied = 0;
+  const auto close = [&](std::size_t before) {
+    for (; !open.empty() && open.front().second < before; open.pop_front()) {
+      result.append(text.substr(copied, open.front().first - copied)).append("***");
+      copied = open.front().second;
+    }
   };
   std::int32_t state = 0;
   for (std::size_t at = 0, decoded = 0; at < text.size(); ++decoded) {
     if (state == 0) {
       // Nothing is under way: pass over what cannot begin a value.
       while (at < text.size() && !FOpens[static_cast<unsigned char>(text[at])]) ++at, ++decoded;
+      close(at);
       if (at == text.size()) break;
     }
     const auto [byte, width] = decodes ? Decoded(text, at) : TDecoded{static_cast<unsigned char>(text[at]), 1};
@@ -162,17 +171,13 @@ void THeldSecrets::Scan(std::string_view text, bool decodes, std::string& result
     state = Step(state, byte);
     at += width;
     if (const auto length = FLongest[state]) {
-      const auto from = starts[(decoded + 1 - length) & ring];
-      if (start == npos || from > end) {
-        flush();
-        start = from;
-      }
-      // A longer value that ends here may begin in a stretch that is masked already.
-      start = std::max(std::min(start, from), copied);
-      end = at;
+      auto from = starts[(decoded + 1 - length) & ring];
+      for (; !open.empty() && open.back().second >= from; open.pop_back()) from = std::min(from, open.back().first);
+      open.emplace_back(from, at);
     }
+    close(state == 0 ? at : starts[(decoded + 1 - FDepth[state]) & ring]);
   }
-  flush();
+  close(npos);
   result.append(text.substr(copied));
 }
 

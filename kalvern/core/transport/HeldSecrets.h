@@ -45,7 +45,9 @@ class THeldSecrets {
   /// Whether a byte can begin a value or an escape, so that a run of other bytes is passed over at once.
   std::array<bool, 256> FOpens{};
   std::vector<std::int32_t> FFail, FEdgeTarget;
-  std::vector<std::uint32_t> FEdgeStart, FLongest;
+  /// Of each state: the longest value that ends in it, through its failure links, and how many characters it stands
+  /// for.
+  std::vector<std::uint32_t> FEdgeStart, FLongest, FDepth;
   std::vector<unsigned char> FEdgeByte;
   std::size_t FRing = 0;
 };

@@ -316,6 +316,9 @@ TEST_F(FacebookHeldTest, LogsNoCredentialThatItHoldsWhereverItStands) {
        }) {
     EXPECT_EQ(Logged(text), expected.empty() ? text : expected) << text;
   }
+  // A value that holds others is masked whole.
+  Component.FToken_Refresh = "RT-S3cretOfTheApp-TS-c4Nw8Hq2-9";
+  EXPECT_EQ(Logged("refused: RT-S3cretOfTheApp-TS-c4Nw8Hq2-9."), "refused: ***.");
 }
 
 TEST_F(FacebookHeldTest, KeepsMaskingATokenThatWasReplaced) {
