@@ -138,13 +138,13 @@ std::string THeldSecrets::Mask(std::string_view text) const {
   std::string decoded, masked;
   if (FFail.size() <= 1) return masked.assign(text);
   // The characters before a value may read as the start of an escape that takes its first character: "%4" before
-  // "AT-x" reads as "%4A" and "T-x". So the text is also read as it stands.
-  Scan(text, true, decoded);
+  // "AT-x" reads as "%4A" and "T-x". So a text that holds an escape is also read as it stands.
+  if (!Scan(text, true, decoded)) return decoded;
   Scan(decoded, false, masked);
   return masked;
 }
 
-void THeldSecrets::Scan(std::string_view text, bool decodes, std::string& result) const {
+bool THeldSecrets::Scan(std::string_view text, bool decodes, std::string& result) const {
   // Where each of the latest decoded characters starts in `text`: as many as the longest value has.
   std::vector<std::size_t> starts(FRing);
   const auto ring = FRing - 1;
@@ -159,6 +159,7 @@ void THeldSecrets::Scan(std::string_view text, bool decodes, std::string& result
     }
   };
   std::int32_t state = 0;
+  bool escapes = false;
   for (std::size_t at = 0, decoded = 0; at < text.size(); ++decoded) {
     if (state == 0) {
       // Nothing is under way: pass over what cannot begin a value.
@@ -170,6 +171,7 @@ void THeldSecrets::Scan(std::string_view text, bool decodes, std::string& result
     starts[decoded & ring] = at;
     state = Step(state, byte);
     at += width;
+    escapes = escapes || width > 1;
     if (const auto length = FLongest[state]) {
       auto from = starts[(decoded + 1 - length) & ring];
       for (; !open.empty() && open.back().second >= from; open.pop_back()) from = std::min(from, open.back().first);
@@ -179,6 +181,7 @@ void THeldSecrets::Scan(std::string_view text, bool decodes, std::string& result
   }
   close(npos);
   result.append(text.substr(copied));
+  return escapes;
 }
 
 }  // namespace kalvern

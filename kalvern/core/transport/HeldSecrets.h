@@ -12,9 +12,9 @@ namespace kalvern {
 /// The credentials that one component holds, and the last ones it held before a refresh or a sign-out replaced them,
 /// found by their values wherever they stand in a text: as they are, percent-encoded (hexadecimal digits of either
 /// case) and escaped as in a JSON string ("\/", "\\", "\"", "\u0041"), each character written either way, one escape
-/// deep. All values are searched for at once, in two passes (as the text is written and as it reads decoded), in time
-/// linear in the length of the text. A value that holds "%" is recorded decoded too, so it is found as it stands; one
-/// that holds a JSON escape is found only where that escape is escaped again.
+/// deep. All values are searched for at once, in one pass, and one more for a text that holds escapes (as it reads
+/// decoded and as it stands), in time linear in the length of the text. A value that holds "%" is recorded decoded too,
+/// so it is found as it stands; one that holds a JSON escape is found only where that escape is escaped again.
 ///
 /// A value shorter than ShortestValue is not recorded: so short a text may be any word, and where it stands as a
 /// credential the name rules of MaskCredentials find it.
@@ -35,8 +35,9 @@ class THeldSecrets {
  private:
   void Build();
   std::int32_t Step(std::int32_t state, unsigned char byte) const;
-  /// Appends `text`, masked, to `result`; `decodes` reads each escape as the character it stands for.
-  void Scan(std::string_view text, bool decodes, std::string& result) const;
+  /// Appends `text`, masked, to `result`; `decodes` reads each escape as the character it stands for. Whether it read
+  /// one.
+  bool Scan(std::string_view text, bool decodes, std::string& result) const;
 
   std::vector<std::string> FHeld, FReplaced;
   /// A multi-pattern automaton over the values. Its states are numbered from the root, 0; Root is the root's whole
