@@ -1,6 +1,5 @@
 #include "kalvern/core/VOVizodBase.h"
 
-#include "kalvern/core/transport/HeldSecrets.h"
 #include "kalvern/platform/stores/IniFile.h"
 #include "kalvern/platform/system/PrivateFiles.h"
 #include "kalvern/platform/system/Web.h"
@@ -15,8 +14,6 @@ void RequireKey(const TCloudApp& app) {
 }  // namespace
 
 TVOVizodBase::TVOVizodBase(TComponent* AOwner) : TComponent(AOwner), App(CreateCloudApp()) {}
-
-TVOVizodBase::~TVOVizodBase() = default;
 
 TCloudApp TVOVizodBase::CreateCloudApp() {
   TCloudApp app;

@@ -7,6 +7,9 @@
 
 namespace kalvern {
 
+// Here, where the record of held credentials is complete.
+TVOVizodBase::~TVOVizodBase() = default;
+
 void TVOVizodBase::HoldCredentials() const {
   const std::string_view held[] = {FToken_Access,      FToken_Access_Secret, FToken_Refresh, FToken_Auth,
                                    FToken_Auth_Secret, FOAuth_Verifier,      App.Secret()};
