@@ -53,7 +53,6 @@ constexpr int MakeVersion(std::uint8_t major, std::uint8_t minor, std::uint8_t r
 class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers, public TDateHelpers {
  public:
   explicit TVOVizodBase(TComponent* AOwner = nullptr);
-  ~TVOVizodBase() override;
 
   std::string Agent = "Mozilla/5.001 (windows; U; NT4.0; en-US; rv:1.0) Gecko/25250101";
   TCloudApp App;
@@ -352,8 +351,11 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   std::optional<std::string> FLogFileName;
   int FLastError = 0;
   std::string FLastErrorDetail;
-  /// Made by the first credential long enough to be recorded.
-  mutable std::unique_ptr<THeldSecrets> FHeldSecrets;
+  /// Made by the first credential long enough to be recorded. Its deleter lets this header do without its class.
+  struct TDropHeldSecrets {
+    void operator()(THeldSecrets* held) const;
+  };
+  mutable std::unique_ptr<THeldSecrets, TDropHeldSecrets> FHeldSecrets;
 };
 
 /// The base of a component that completes a typed text.

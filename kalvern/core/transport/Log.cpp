@@ -7,8 +7,7 @@
 
 namespace kalvern {
 
-// Here, where the record of held credentials is complete.
-TVOVizodBase::~TVOVizodBase() = default;
+void TVOVizodBase::TDropHeldSecrets::operator()(THeldSecrets* held) const { delete held; }
 
 void TVOVizodBase::HoldCredentials() const {
   const std::string_view held[] = {FToken_Access,      FToken_Access_Secret, FToken_Refresh, FToken_Auth,
@@ -16,7 +15,7 @@ void TVOVizodBase::HoldCredentials() const {
   const bool recorded =
       std::ranges::any_of(held, [](auto value) { return value.size() >= THeldSecrets::ShortestValue; });
   if (!FHeldSecrets && !recorded) return;
-  if (!FHeldSecrets) FHeldSecrets = std::make_unique<THeldSecrets>();
+  if (!FHeldSecrets) FHeldSecrets.reset(new THeldSecrets);
   FHeldSecrets->Hold(held);
 }
 
