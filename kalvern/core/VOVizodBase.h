@@ -21,6 +21,7 @@
 namespace kalvern {
 
 struct TExchange;
+class THeldSecrets;
 
 /// The verb, the headers and the framing of an upload.
 enum class THTTPCommand {
@@ -305,6 +306,10 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
     FLastErrorDetail = std::move(Detail);
   }
 
+  /// `text` as the log and the failure texts show it: MaskCredentials, and before that each credential that the
+  /// component holds, or held until a refresh or a sign-out replaced it, masked by its value (THeldSecrets).
+  std::string Masked(std::string_view text) const;
+
   TCoreCloudHeader Bearer() const { return {"Authorization", "Bearer " + FToken_Access}; }
   static TCoreCloudHeader JSONContent() { return {"Content-Type", "application/json"}; }
   static TCoreCloudHeader FormContent() { return {"Content-Type", "application/x-www-form-urlencoded"}; }
@@ -343,6 +348,8 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   };
   static const std::array<TStoredToken, 5> StoredTokens;
 
+  /// Records the credentials held now; each request does, so that what a refresh replaces stays masked.
+  void HoldCredentials() const;
   TAnswer Exchange(TExchange exchange);
   int Exchange(TExchange exchange, std::string& Response);
   /// What Connect learns from the answers of a token test or a refresh under way.
@@ -367,6 +374,11 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   std::optional<std::string> FLogFileName;
   int FLastError = 0;
   std::string FLastErrorDetail;
+  /// Made by the first credential long enough to be recorded. Its deleter lets this header do without its class.
+  struct TDropHeldSecrets {
+    void operator()(THeldSecrets* held) const;
+  };
+  mutable std::unique_ptr<THeldSecrets, TDropHeldSecrets> FHeldSecrets;
 };
 
 /// The base of a component that completes a typed text.
