@@ -420,7 +420,8 @@ TEST_F(Transport, TellsWhyItDoesNotTrustAHostsCertificate) {
 
 TEST_F(Transport, LeavesTheNextRequestWholeAfterAFailure) {
   const auto port = Host.substr(Host.find(':'));
-  const auto good = Service.Local("https://a.example/good");
+  // On a host of its own, so that a failure that ends its own connection cannot touch the one kept for it.
+  const auto good = Service.Local("https://b.example/good");
   const auto get = [&](const std::string& url) { Component.HttpsGet(url); };
   const auto agent = Component.Agent;
   const struct {
@@ -476,9 +477,13 @@ TEST_F(Transport, LeavesTheNextRequestWholeAfterAFailure) {
           EXPECT_EQ(fetch(Component), "good");
         }
         EXPECT_NE(Thrown(send), "(nothing thrown)");
+        const int connections = Service.Connections();
         EXPECT_EQ(fetch(Component), "good");
         EXPECT_EQ(fetch(other), "good");
-        EXPECT_EQ(Thrown([&] { Component.HttpsPost(Host, "/good", {}, "", Response); }), "(nothing thrown)");
+        EXPECT_EQ(Thrown([&] { Component.HttpsPost(TTextHelpers::ExtractServer(good), "/good", {}, "", Response); }),
+                  "(nothing thrown)");
+        // The three share one connection, which the thread kept through the failure when it had one.
+        EXPECT_EQ(Service.Connections() - connections, kept ? 0 : 1);
       })
           .join();
     }
