@@ -439,6 +439,7 @@ class TTransfer {
   }
 
   std::size_t TakeHeader(std::span<char> bytes) {
+    FMovedAt = TClock::now();  // libcurl's byte counts leave out the head and interim answers, which move all the same
     if (FHeadersWhole) return bytes.size();  // a trailer, behind a chunked body
     const std::string_view line(bytes.data(), bytes.size());
     if (line.starts_with("HTTP/")) {  // of an interim answer, or the final one
@@ -468,8 +469,8 @@ class TTransfer {
     return bytes.size();
   }
 
-  /// False once `moved`, the bytes that went either way, stayed the same longer than the bound for a stall. Before the
-  /// connection is there, HttpTimeouts.Connect alone bounds the transfer.
+  /// False once `moved`, the bytes of bodies that went either way, stayed the same, and no header line came, for longer
+  /// than the bound for a stall. Before the connection is there, HttpTimeouts.Connect alone bounds the transfer.
   bool Moving(std::int64_t moved) {
     if (FStall.count() <= 0 || FMovedAt == TClock::time_point{}) return true;
     const auto now = TClock::now();
