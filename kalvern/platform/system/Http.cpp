@@ -185,6 +185,8 @@ class TLoan {
     if (auto* kept = Kept()) {
       if (kept->Connections->Inherited()) {
         kept->Idle.clear();
+        // Left behind whole, since a transfer that a handler forked from may still hold it.
+        static_cast<void>(kept->Connections.release());
         kept->Connections = std::make_unique<TConnections>();
       }
       FConnections = kept->Connections.get();
