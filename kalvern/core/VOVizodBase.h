@@ -75,11 +75,12 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
 
   /// The component's version, as in "1.0.3.0".
   std::string Version() const;
-  /// The THttpError of the latest upload or streamed request that failed. A success does not reset it. A drive's
-  /// listing that a folder's answer left incomplete sets heInvalidAnswer, and one that read every folder sets 0.
+  /// The THttpError of the latest upload or streamed request that failed, or the system's number (errno) for why an
+  /// upload could not read its file. A success does not reset it. A drive's listing that a folder's answer left
+  /// incomplete sets heInvalidAnswer, and one that read every folder sets 0.
   int LastError() const { return FLastError; }
-  /// The HTTP client's words on why that request failed, as ETransferError::Detail has them; for a listing, the folder
-  /// and the status.
+  /// The HTTP client's words on why that request failed, as ETransferError::Detail has them; the file's name and the
+  /// system's words for a file that an upload could not read; for a listing, the folder and the status.
   const std::string& LastErrorDetail() const { return FLastErrorDetail; }
 
   // ---- Signing in
@@ -143,7 +144,7 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   TAnswer SendDelete(const TAddress& Address, const TCoreCloudHeaders& Headers = {}, const TBody& Body = {});
   /// Sends the file with the verb and the framing of `HttpCommand`, `Parts` before its content, with
   /// OnUploadProgress for each 4096 bytes, and gives the body whatever the status. Throws nothing: a file that cannot
-  /// be read sends nothing, and a transfer that fails, or parts that hold the delimiter, give status 0 and set
+  /// be read sends nothing, and it, a transfer that fails, or parts that hold the delimiter give status 0 and set
   /// LastError.
   TAnswer SendFile(const TAddress& Address, const TCoreCloudHeaders& Headers, const std::string& FileName,
                    THTTPCommand HttpCommand, const TMultipart& Parts = {});
@@ -295,6 +296,9 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
 
   /// For a token test that reads the user's profile: what `Read` gives, or false when the answer is malformed.
   static bool UnlessMalformed(const std::function<bool()>& Read);
+  /// Whether an upload can read the file. When it cannot, LastError holds the system's number for why, and
+  /// LastErrorDetail "Cannot read file "<name>". " and the system's words.
+  bool CanUpload(const std::string& FileName);
 
   /// Sets what a service says of itself. The default callback is the loopback address with `Port` and `Path`.
   void SetService(std::string_view Service, std::string_view DevURL);

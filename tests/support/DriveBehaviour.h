@@ -99,7 +99,15 @@ TYPED_TEST_P(DriveBehaviour, TakesNoRefusalForAResult) {
 }
 
 TYPED_TEST_P(DriveBehaviour, SendsNothingForWhatIsNotThere) {
-  Thrown([&] { EXPECT_EQ(this->Storage.Upload(this->Docs(), this->Folder.Path("missing")), nullptr); });
+  const auto missing = this->Folder.Path("missing"), folder = this->Folder.Path();
+  const std::tuple<std::string, int, std::string> unreadable[] = {
+      {missing, ENOENT, "Cannot read file \"" + missing + "\". No such file or directory"},
+      {folder, EISDIR, "Cannot read file \"" + folder + "\". Is a directory"},
+  };
+  for (const auto& [file, error, detail] : unreadable) {
+    EXPECT_EQ(Thrown([&] { EXPECT_EQ(this->Storage.Upload(this->Docs(), file), nullptr); }), "(nothing thrown)");
+    EXPECT_EQ(std::tuple(this->Storage.LastError(), this->Storage.LastErrorDetail()), std::tuple(error, detail));
+  }
   EXPECT_FALSE(this->Storage.Delete(nullptr));
   EXPECT_FALSE(this->Storage.Download(nullptr, this->Folder.Path("target")));
   EXPECT_THAT(this->Folder.Names(), IsEmpty());

@@ -38,6 +38,11 @@ struct TReply {
     /// The head at once, then the body a byte at a time, 1.5 s apart: slower than a byte a second, and yet never
     /// still for 2 s.
     Trickle,
+    /// The status line, then a header line "X-Wait: <n>" each second for 8 s, then the rest: no byte of the body for
+    /// 8 s, and yet never still for more than a second.
+    HeaderEachSecond,
+    /// The interim answer "102 Processing" each second, six times, then the answer.
+    Processing,
     /// No length: the answer ends where the connection does, after TLS's close_notify.
     ClosedWithoutLength,
     /// No length, and the socket is closed under the TLS layer without close_notify, as when a connection is cut.

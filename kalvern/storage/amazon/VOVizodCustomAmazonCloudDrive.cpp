@@ -158,7 +158,7 @@ bool TIWQelCustomAmazonCloudDrive::Download(TCloudItem* ci, const std::string& T
 
 TAmazonCloudDriveItem* TIWQelCustomAmazonCloudDrive::Upload(TCloudItem* Folder, const std::string& FileName) {
   const auto* parent = AsFolder(Folder);
-  if ((Folder && !parent) || !IsReadableFile(FileName)) return nullptr;
+  if ((Folder && !parent) || !CanUpload(FileName)) return nullptr;
   TFileStream file(FileName);
   const auto size = file.Size();
   const auto id = UploadAFile(parent ? parent->ID : "", FileName, file);

@@ -109,7 +109,7 @@ bool TIWQelCustomBoxNetDrive::Download(TCloudItem* ci, const std::string& Target
 }
 
 TCloudItem* TIWQelCustomBoxNetDrive::Upload(TCloudItem* Folder, const std::string& FileName) {
-  if (!IsReadableFile(FileName)) return nullptr;
+  if (!CanUpload(FileName)) return nullptr;
   const auto placeholder = GetPath();
   const TFinally removal(
       [&, alive = Lifetime()] { alive.expired() ? DeleteFile(placeholder) : RemovePath(placeholder); });

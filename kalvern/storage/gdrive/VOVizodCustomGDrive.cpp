@@ -164,7 +164,7 @@ TGDriveItem* TIWQelCustomGDrive::SimpleUpload(TCloudItem* Folder, const std::str
 
 TGDriveItem* TIWQelCustomGDrive::UploadAs(TCloudItem* Folder, const std::string& FileName, const TJSONText& Metadata,
                                           bool Convert) {
-  if (!IsReadableFile(FileName)) return nullptr;
+  if (!CanUpload(FileName)) return nullptr;
   const auto answer = CreateFile(Folder, Metadata, Convert);
   const auto id = answer.Result()["id"].Text();
   if (id.empty()) throw Exception("Upload Error: " + MaskCredentials(answer.Body));
