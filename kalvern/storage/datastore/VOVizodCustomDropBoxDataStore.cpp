@@ -1,6 +1,5 @@
 #include "kalvern/storage/datastore/VOVizodCustomDropBoxDataStore.h"
 
-#include "kalvern/core/transport/Masking.h"
 #include "kalvern/core/wire/MemberReader.h"
 #include "kalvern/storage/datastore/ChangeLists.h"
 
@@ -74,7 +73,7 @@ bool TIWQelCustomDropBoxDataStore::PutDelta(TDataStore& DataStore, const TAddres
   }
   const auto refusal = object.IsObject() ? RefusalOf(object).Text() : "";
   owner->FLastError = refusal.empty() ? "Dropbox did not confirm the change: HTTP " + std::to_string(answer.Status)
-                                      : MaskCredentials(refusal);
+                                      : owner->Masked(refusal);
   return false;
 }
 

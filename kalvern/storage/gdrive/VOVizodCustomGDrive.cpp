@@ -4,7 +4,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "kalvern/core/transport/Masking.h"
 #include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern::gdrive {
@@ -167,7 +166,7 @@ TGDriveItem* TIWQelCustomGDrive::UploadAs(TCloudItem* Folder, const std::string&
   if (!CanUpload(FileName)) return nullptr;
   const auto answer = CreateFile(Folder, Metadata, Convert);
   const auto id = answer.Result()["id"].Text();
-  if (id.empty()) throw Exception("Upload Error: " + MaskCredentials(answer.Body));
+  if (id.empty()) throw Exception("Upload Error: " + Masked(answer.Body));
   return UpdateFile(Folder, nullptr, id, FileName);
 }
 

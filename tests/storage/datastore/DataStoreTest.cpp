@@ -177,6 +177,7 @@ TEST_F(DataStoreTest, KeepsTheChangeListValidJSON) {
 
 TEST_F(DataStoreTest, TellsWhyEachChangeWasRefused) {
   auto& store = Open();
+  Component.FToken_Refresh = "r3fresh-LongEnoughToBeReal";  // held, so never shown
   Row.AddData("name", "x");
   const std::function<bool()> changes[] = {
       [&] { return store.InsertRecord(Row); },
@@ -190,6 +191,7 @@ TEST_F(DataStoreTest, TellsWhyEachChangeWasRefused) {
            std::tuple<int, std::string, std::string>{400, R"({"error":"bad access_token=acc3ss","rev":9})",
                                                      "bad access_token=***"},
            {200, R"({"error":"no","rev":9})", "no"},
+           {400, R"({"error":"r3fresh-LongEnoughToBeReal was revoked"})", "*** was revoked"},
            {200, R"({"conflict":"stale"})", "stale"},
            {503, "", unconfirmed + "503"},
            {429, "", unconfirmed + "429"},

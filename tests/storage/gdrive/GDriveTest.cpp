@@ -206,6 +206,14 @@ TEST_F(GDriveTest, SendsNoContentWithoutAnID) {
   }
 }
 
+TEST_F(GDriveTest, ShowsNoHeldTokenInTheServicesWordsOnAFailedUpload) {
+  Component.FToken_Refresh = "1/r3fresh-LongEnoughToBeReal";
+  ExpectMetadata(Service, R"({"title": "up.txt","description": "","mimeType": "text/plain"})")
+      .Reply(R"({"error":{"message":"refresh token 1/r3fresh-LongEnoughToBeReal was revoked"}})");
+  EXPECT_EQ(Thrown([&] { Component.Upload(nullptr, Folder.Write("up.txt", "hello")); }),
+            R"(Upload Error: {"error":{"message":"refresh token *** was revoked"}})");
+}
+
 // files.insert reads "convert" from the query only; the File resource has no such member.
 TEST_F(GDriveTest, ConvertsAnUpload) {
   ExpectMetadata(Service, R"({"title": "a.\"b","description": "a.\"b","mimeType": "text/plain","convert": "true"})",
