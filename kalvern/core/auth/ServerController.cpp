@@ -125,7 +125,9 @@ void TKoxCloudServerController::RemoveClient(const TComponent* Client) { Remove(
 
 void TKoxCloudServerController::Remove(const TComponent* Client, bool Linked) {
   std::unique_lock lock(FState->Mutex);
-  FState->Served.wait(lock, [&] { return !FState->BusyElsewhere(Client); });
+  // From inside a callback it waits for none: a callback that runs elsewhere may be waiting for this one, through the
+  // application's own locks. One that still runs for the client then finds no key to spend, and nothing here touches it.
+  if (!CurrentRouting) FState->Served.wait(lock, [&] { return !FState->BusyElsewhere(Client); });
   for (int i = Clients.Count() - 1; i >= 0; --i) {
     if (Clients[i].FClient == Client) Clients.Delete(i);
   }
