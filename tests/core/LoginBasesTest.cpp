@@ -211,7 +211,7 @@ TEST_F(GoogleCallbacks, LeavingFromAHandlerWaitsForNoCallbackThatMayWaitForIt) {
     std::latch Both{2};
     std::mutex Session;
   };
-  using THandler = void (*)(TUser& own, TUser& other, TMeeting& meeting);
+  using THandler = void (*)(TUser & own, TUser & other, TMeeting & meeting);
   const THandler leaveOther = [](TUser&, TUser& other, TMeeting& meeting) {
     meeting.Both.arrive_and_wait();
     other.Component->SetServerController(nullptr);

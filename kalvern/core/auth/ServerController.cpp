@@ -125,8 +125,8 @@ void TKoxCloudServerController::RemoveClient(const TComponent* Client) { Remove(
 
 void TKoxCloudServerController::Remove(const TComponent* Client, bool Linked) {
   std::unique_lock lock(FState->Mutex);
-  // From inside a callback it waits for none: a callback that runs elsewhere may be waiting for this one, through the
-  // application's own locks. One that still runs for the client then finds no key to spend, and nothing here touches it.
+  // Inside a callback it waits for none, since one elsewhere may wait for this one through the application's locks;
+  // one that still runs for the client finds no key to spend, and nothing here touches the client.
   if (!CurrentRouting) FState->Served.wait(lock, [&] { return !FState->BusyElsewhere(Client); });
   for (int i = Clients.Count() - 1; i >= 0; --i) {
     if (Clients[i].FClient == Client) Clients.Delete(i);
