@@ -104,22 +104,22 @@ TEST_F(BoxTest, HearsARefusalInEitherForm) {
       {"another error", {"error=invalid_request", "error_description=Invalid response_type"}, {}},
       {"Box's own with a code", {"error=access_denied", "code=c0de"}, {"denied", "token", "connected"}},
   };
+  const auto exchange = [&](const std::string& code) {
+    Service.Expect("POST https://api.box.com/oauth2/token")
+        .Body("code=" + code + "&<*>")
+        .Reply(R"({"access_token":"acc3ss"})");
+  };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Name);
     Events.clear();
     Component.DoAuth();
     const bool code = row.Fields.IndexOfName("code") >= 0;
-    if (code)
-      Service.Expect("POST https://api.box.com/oauth2/token")
-          .Body("code=c0de&<*>")
-          .Reply(R"({"access_token":"acc3ss"})");
+    if (code) exchange("c0de");
     Callback(row.Fields);
     EXPECT_EQ(Events, row.Heard);
     if (code) continue;
     // Without a code the key stays, and the visitor may still approve.
-    Service.Expect("POST https://api.box.com/oauth2/token")
-        .Body("code=c0de2&<*>")
-        .Reply(R"({"access_token":"acc3ss"})");
+    exchange("c0de2");
     Callback({"code=c0de2"});
     auto approved = row.Heard;
     approved.insert(approved.end(), {"token", "connected"});
