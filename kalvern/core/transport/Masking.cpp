@@ -87,7 +87,12 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 /// The characters of an address's user information (RFC 3986): unreserved, percent-encoded, sub-delimiters and ":".
-bool IsUserInformation(char c) { return IsAlphanumeric(c) || IsOneOf(c, "-._~%!$&'()*+,;=:"); }
+/// A raw "&" is none here: where an address is a field's value, it begins the next field, whose value a password
+/// found beyond it would hide.
+bool IsUserInformation(char c) { return IsAlphanumeric(c) || IsOneOf(c, "-._~%!$'()*+,;=:"); }
+
+/// The characters that end a bare value.
+bool EndsBare(char c) { return IsOneOf(c, "& \t\"\r\n<\\"); }
 
 /// The characters that end a scheme's credentials.
 bool EndsCredentials(char c) { return IsOneOf(c, " \t\"',;\\\r\n"); }
@@ -164,7 +169,8 @@ class TGrammar {
     const auto before = FText.substr(0, start);
     if (start >= 3 && before[start - 3] == '%') {
       const char code[] = {before[start - 2], Folded(before[start - 1])};
-      return std::string_view(code, 2) == "3f" || std::string_view(code, 2) == "26" || std::string_view(code, 2) == "23";
+      return std::string_view(code, 2) == "3f" || std::string_view(code, 2) == "26" ||
+             std::string_view(code, 2) == "23";
     }
     return (start >= 2 && before[start - 2] == '\\' && IsOneOf(before[start - 1], "nrt")) ||
            (start >= 6 && SameText(before.substr(start - 6), "\\u0026"));
@@ -175,19 +181,32 @@ class TGrammar {
   }
 
   /// The value in the quotes that open at `open`: "…", '…' or, inside a JSON string, \"…\". It ends at its closing
-  /// quote; a backslash in plain quotes escapes the character after it. No quoted value spans lines, so an unclosed
-  /// one ends with its line.
-  TSpan Quoted(std::size_t open) const {
+  /// quote; a backslash in plain quotes escapes the character after it. No quoted value spans lines; a field's
+  /// spans neither the end of the element that holds it nor, in apostrophes, the end of a JSON string. An unclosed
+  /// value ends there. `After` is where the text goes on past the closing quote, npos for an unclosed value.
+  struct TQuoted {
+    std::size_t Start, End, After;
+  };
+  TQuoted Quoted(std::size_t open, bool field) const {
     const bool escaped = FText[open] == '\\';
     const char quote = FText[open + escaped];
     const auto start = open + 1 + escaped;
     auto end = start;
-    while (end < FText.size() && FText[end] != quote && !IsLineEnd(FText[end])) {
-      end += FText[end] == '\\' && !escaped ? 2 : 1;
+    for (; end < FText.size() && FText[end] != quote && !IsLineEnd(FText[end]);
+         end += FText[end] == '\\' && !escaped ? 2 : 1) {
+      if (field && ((quote == '\'' && FText[end] == '"') || FText.substr(end, 2) == "</")) break;
     }
     end = std::min(end, FText.size());
-    if (escaped && end > start && FText[end - 1] == '\\' && Character(end) == quote) --end;
-    return NonEmpty(start, end);
+    if (Character(end) != quote) return {start, end, npos};
+    if (!escaped) return {start, end, end + 1};
+    return end > start && FText[end - 1] == '\\' ? TQuoted{start, end - 1, end + 1} : TQuoted{start, end, npos};
+  }
+
+  /// Whether a field's value in quotes ends at the closing quote before `after`: the text ends there, or a character
+  /// that ends a bare value follows, or the punctuation of prose and a blank after it. Else the value goes on.
+  bool EndsQuotedField(std::size_t after) const {
+    if (after < FText.size() && IsOneOf(FText[after], ",;)")) ++after;
+    return after >= FText.size() || EndsBare(FText[after]);
   }
 
   /// Where an unquoted value that starts at `start` ends: at "&", a blank, a double quote, a line end, the "<" of the
@@ -214,12 +233,20 @@ class TGrammar {
     while (!encoded && nameEnd > 0 && IsBlank(FText[nameEnd - 1])) --nameEnd;
     const auto start = FieldNameStart(nameEnd);
     if (start == nameEnd || !OpensField(start)) return {};
-    if (const auto kind = NameKind(FText.substr(start, nameEnd - start)); kind != TName::Secret && kind != TName::Code) {
+    if (const auto kind = NameKind(FText.substr(start, nameEnd - start));
+        kind != TName::Secret && kind != TName::Code) {
       return {};
     }
     auto valueStart = value;
     while (!encoded && valueStart < FText.size() && IsBlank(FText[valueStart])) ++valueStart;
-    if (!encoded && OpensQuotes(valueStart)) return Quoted(valueStart);
+    if (!encoded && OpensQuotes(valueStart)) {
+      const auto quoted = Quoted(valueStart, true);
+      // A value that goes on past its closing quote was never quoted: an address leaves an apostrophe as it is.
+      if (quoted.After != npos && !EndsQuotedField(quoted.After)) {
+        return NonEmpty(valueStart, BareEnd(quoted.After, false, false));
+      }
+      return NonEmpty(quoted.Start, quoted.End);
+    }
     if (nameEnd != at || valueStart != value || Character(value) == '=') return {};
     return NonEmpty(value, BareEnd(value, start > 0 && FText[start - 1] == '(', encoded));
   }
@@ -264,8 +291,8 @@ class TGrammar {
     return SchemeCredentials(value + (Character(value) == '"' || Character(value) == '\''));
   }
 
-  /// "name": "value" in JSON, in single quotes too, with blanks and line breaks around the colon, also when that JSON is
-  /// itself inside a JSON string: \"name\":\"value\".
+  /// "name": "value" in JSON, in single quotes too, with blanks and line breaks around the colon, also when that JSON
+  /// is itself inside a JSON string: \"name\":\"value\".
   TSpan Member(std::size_t at) const {
     if (at == 0) return {};
     const auto close = FText.find_last_not_of(" \t\r\n", at - 1);
@@ -273,17 +300,38 @@ class TGrammar {
     const bool escaped = FText[close - 1] == '\\';
     const auto nameEnd = escaped ? close - 1 : close;
     const auto start = NameStart(nameEnd);
-    if (start == 0 || FText[start - 1] != FText[close] || (escaped && (start < 2 || FText[start - 2] != '\\'))) return {};
+    if (start == 0 || FText[start - 1] != FText[close] || (escaped && (start < 2 || FText[start - 2] != '\\')))
+      return {};
     const auto kind = NameKind(FText.substr(start, nameEnd - start));
     if (kind != TName::Secret && kind != TName::Authorization) return {};
     const auto open = FText.find_first_not_of(" \t\r\n", at + 1);
     if (open == npos || !OpensQuotes(open) || (FText[open] == '\\') != escaped) return {};
-    return kind == TName::Authorization ? SchemeCredentials(open + 1 + escaped) : Quoted(open);
+    if (kind == TName::Authorization) return SchemeCredentials(open + 1 + escaped);
+    const auto quoted = Quoted(open, false);
+    return NonEmpty(quoted.Start, quoted.End);
+  }
+
+  /// Where the attributes of a start tag that begin at `at` end: at the ">" after them. npos where they are none
+  /// (name="value" or name='value', blanks around them) or the tag closes itself. Attributes hold no "<", so the
+  /// search ends where the next tag begins.
+  std::size_t AttributesEnd(std::size_t at) const {
+    for (;;) {
+      while (at < FText.size() && IsOneOf(FText[at], " \t\r\n")) ++at;
+      if (Character(at) == '>') return at;
+      const auto name = at;
+      while (at < FText.size() && (IsNameCharacter(FText[at]) || IsOneOf(FText[at], ":-."))) ++at;
+      const char quote = Character(at + 1);
+      if (at == name || Character(at) != '=' || (quote != '"' && quote != '\'')) return npos;
+      at = FText.find_first_of(quote == '"' ? "\"<" : "'<", at + 2);
+      if (at == npos || FText[at] == '<') return npos;
+      ++at;
+    }
   }
 
   /// <name>value</name> in XML, with or without a namespace prefix and attributes.
   TSpan Element(std::size_t at) const {
     auto end = at + 1;
+    if (!IsAlphanumeric(Character(end)) && Character(end) != '_') return {};
     while (end < FText.size() && end - at <= 2 * LongestName && (IsNameCharacter(FText[end]) || FText[end] == ':')) {
       ++end;
     }
@@ -291,10 +339,7 @@ class TGrammar {
     if (const auto colon = name.rfind(':'); colon != npos) name.remove_prefix(colon + 1);
     if (end >= FText.size() || NameKind(name) != TName::Secret) return {};
     if (FText[end] != '>') {
-      // Attributes hold no "<", so the search ends where the next tag begins.
-      if (!IsOneOf(FText[end], " \t\r\n")) return {};
-      end = FText.find_first_of("<>", end);
-      if (end == npos || FText[end] != '>' || FText[end - 1] == '/') return {};
+      if (!IsOneOf(FText[end], " \t\r\n") || (end = AttributesEnd(end)) == npos) return {};
     }
     return NonEmpty(end + 1, std::min(FText.find('<', end), FText.size()));
   }

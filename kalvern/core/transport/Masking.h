@@ -13,9 +13,10 @@ namespace kalvern {
 /// Masking.cpp), compared without regard to case and to "_". The forms, read in one pass in time linear in the length
 /// of the text:
 /// - a field, name=value, in a query, a fragment, a form or prose; also name%3Dvalue inside another address, and
-///   after an "&" written as %26, &amp; or \u0026 or a line that a JSON string holds. A bare value ends at "&", a blank,
-///   a double quote, a line end, "<", a backslash escape or, after "(name=", a ")"; a quoted one ("…", '…', \"…\")
-///   ends at its closing quote, and only a quoted one may stand after blanks around the "=". No value begins with "=".
+///   after an "&" written as %26, &amp; or \u0026 or a line that a JSON string holds. A bare value ends at "&", a
+///   blank, a double quote, a line end, "<", a backslash escape or, after "(name=", a ")"; a quoted one ("…", '…',
+///   \"…\") ends at its closing quote, and only a quoted one may stand after blanks around the "=". No value begins
+///   with "=".
 /// - a JSON member, "name": "value", in single quotes too, also in JSON that a JSON string holds ("code" is no secret
 ///   here: a member or an element of that name is a status);
 /// - an XML element, <name>value</name>, with a namespace prefix or attributes;
