@@ -239,6 +239,12 @@ TEST(Log, MasksEverySecretValue) {
             "'foo://pu:***@127.0.0.1:1'"},
            {"ftp://a%40b:p%40ss;x=1@h/r?key=K socks5h://u:pw@[::1]:1080",
             "ftp://a%40b:***@h/r?key=*** socks5h://u:***@[::1]:1080"},
+           // No form reaches over the start of the next one.
+           {"/a?next=https://h&access_token=T:x@y ?access_token='')x&b=1",
+            "/a?next=https://h&access_token=*** ?access_token=***&b=1"},
+           {R"(<a>pwd='</a><access_token>T', x</access_token> {"e":"pwd='","access_token":"T'"})",
+            R"(<a>pwd='</a><access_token>***</access_token> {"e":"pwd='","access_token":"***"})"},
+           {"<key 'a'\r\nAuthorization: Bearer T\r\n>x</key>", "<key 'a'\r\nAuthorization: Bearer ***\r\n>x</key>"},
            {"https://app.test/back#access_token=T&state=1", "https://app.test/back#access_token=***&state=1"},
            {"/a?access_token=it's%20T&x=1 h%3Faccess_token%3Dit's", "/a?access_token=***&x=1 h%3Faccess_token%3D***"},
            {"url=https%3A%2F%2Fh%2Fa%3Faccess_token%3DT%26x%3D1 next",
