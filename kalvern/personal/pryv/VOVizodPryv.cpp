@@ -8,6 +8,9 @@ constexpr TEndpoint Registration{Hosts.Pryv.Registration};
 }  // namespace
 
 void TKoxQelPryv::DoAuth() {
+  // Pryv appends "&state=" to the address, which without a query would reach no callback.
+  if (App.CallBackURL.find('?') == std::string::npos)
+    throw Exception("App.CallBackURL needs a query, such as \"?pryv\", for Pryv to add \"&state=\" to");
   TCloudBaseIW::DoAuth();
   const TJSONText request(
       "{\r"

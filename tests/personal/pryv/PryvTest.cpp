@@ -62,6 +62,20 @@ TEST_F(PryvTest, SignsInFromConnectToOnConnected) {
   EXPECT_THROW(Component.DoAuth(), EInvalidCast);
 }
 
+TEST_F(PryvTest, AsksForAccessOnlyWithAReturnAddressThatHasAQuery) {
+  Component.FToken_Access = "acc3ss";
+  Component.App.CallBackURL = "https://example.com/cb";
+  EXPECT_EQ(Thrown([&] { Component.DoAuth(); }),
+            "App.CallBackURL needs a query, such as \"?pryv\", for Pryv to add \"&state=\" to");
+  EXPECT_THAT(Service.Requests(), IsEmpty());
+  EXPECT_EQ(Component.FToken_Access, "acc3ss");
+
+  Component.App.CallBackURL = "https://example.com/cb?";
+  Service.Expect("POST https://reg.pryv.io/access").Reply(201, R"({"url":"https://sw.pryv.io/access"})");
+  Component.DoAuth();
+  EXPECT_THAT(Service.Requests()[0].Body, HasSubstr("\"returnURL\": \"https://example.com/cb?&state=" + RoutingKey()));
+}
+
 TEST_F(PryvTest, TakesOnlyOneLabelForAUserName) {
   Service.Expect("POST https://reg.pryv.io/access").Reply(201, R"({"url":"https://sw.pryv.io/access"})");
   Component.DoAuth();
