@@ -1,10 +1,9 @@
-// Masking the texts that the log and the error texts show: adversarial ones against an ordinary answer.
-#include "kalvern/core/transport/Masking.h"
-
+// Masking what the log shows, through the public Log: adversarial texts against an ordinary answer.
 #include <algorithm>
 #include <numeric>
 
 #include "Harness.h"
+#include "kalvern/core/VOVizodBase.h"
 
 namespace kalvern::bench {
 namespace {
@@ -17,8 +16,12 @@ std::string Repeated(std::string_view piece) {
   return text;
 }
 
-double MaskingSeconds(const std::string& text) {
-  return Seconds([&] { Require(!MaskCredentials(text).empty(), "Masking"); });
+/// The seconds that logging `text` takes; the line goes to /dev/null, so that what counts is the mask.
+double LoggingSeconds(const std::string& text) {
+  TVOVizodBase component;
+  component.Logging = true;
+  component.SetLogFileName("/dev/null");
+  return Seconds([&] { component.Log(text); });
 }
 
 }  // namespace
@@ -41,11 +44,11 @@ void Masking() {
   const auto seconds = Turns(7, {[&] {
                                    double slowest = 0;
                                    for (const auto& text : adversarial) {
-                                     slowest = std::max(slowest, perMiB(text, MaskingSeconds(text)));
+                                     slowest = std::max(slowest, perMiB(text, LoggingSeconds(text)));
                                    }
                                    return slowest;
                                  },
-                                 [&] { return perMiB(listing, MaskingSeconds(listing)); }});
+                                 [&] { return perMiB(listing, LoggingSeconds(listing)); }});
   Ratio("Masking, slowest adversarial text : Drive listing, per MiB", seconds[0], seconds[1], TBound::AtMost, 3);
 }
 
