@@ -91,7 +91,8 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 /// found beyond it would hide.
 bool IsUserInformation(char c) { return IsAlphanumeric(c) || IsOneOf(c, "-._~%!$'()*+,;=:"); }
 
-/// The characters that end a bare value.
+/// The characters that end a bare value: "&", a blank, a double quote, a line end, the "<" of the markup around it,
+/// and the escape of a JSON string that holds it.
 bool EndsBare(char c) { return IsOneOf(c, "& \t\"\r\n<\\"); }
 
 /// The characters that end a scheme's credentials.
@@ -114,9 +115,9 @@ struct TSpan {
 /// The span, when it holds a character.
 TSpan NonEmpty(std::size_t start, std::size_t end) { return end > start ? TSpan{start, end} : TSpan{}; }
 
-/// Each form, read at the character that it turns on. Each reads back at most a name and the characters before it,
-/// and forward no further than the value it masks or the place where the next form may begin, so that the walk over
-/// the text is linear in its length.
+/// Each form, read at the character that it turns on. Each reads back at most a name, the blanks and quote before a
+/// member's colon and the few characters that open a field, and forward no further than the value it masks or the
+/// next place where a form may begin, so that the walk over the text is linear in its length.
 class TGrammar {
  public:
   explicit TGrammar(std::string_view text) : FText(text) {}
@@ -217,10 +218,12 @@ class TGrammar {
     for (; end < FText.size(); ++end) {
       const char c = FText[end];
       if (!EndsBareValue[static_cast<unsigned char>(c)]) continue;
-      if (IsOneOf(c, "& \t\"\r\n<") || (c == ')' && parenthesized)) break;
+      if (c == '\\' && Character(end + 1) == '/') {
+        ++end;
+        continue;
+      }
+      if (EndsBare(c) || (c == ')' && parenthesized)) break;
       if (c == '%' && encoded && FText.substr(end + 1, 2) == "26") break;
-      if (c == '\\' && Character(end + 1) != '/') break;
-      if (c == '\\') ++end;
     }
     return std::min(end, FText.size());
   }
