@@ -1,7 +1,8 @@
 #include "kalvern/core/transport/Masking.h"
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 
 #include "kalvern/core/wire/WireText.h"
 #include "tests/fuzz/Fuzz.h"
@@ -159,25 +160,32 @@ void AddAuthorization(TLine& line, TChoices& choices) {
   }
 }
 
+/// The seconds of this thread's processor time so far, which other work on a busy machine does not stretch.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 /// The fewest seconds that masking `text` repeated up to `size` bytes takes.
 double MaskingSeconds(std::string_view text, std::size_t size) {
   std::string repeated;
   while (repeated.size() < size) repeated += text;
   auto fewest = 1e9;
   for (int round = 0; round < 3; ++round) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadSeconds();
     MaskCredentials(repeated);
-    fewest = std::min(fewest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    fewest = std::min(fewest, ThreadSeconds() - start);
   }
   return fewest;
 }
 
-/// Whether masking a text eight times as long takes about eight times as long, as it must whatever the text holds.
-/// The bound is four times as loose, so that a busy machine passes, while a search that runs to the end of the text
-/// from each of its forms takes sixty-four times as long.
+/// Whether masking a text sixteen times as long takes about sixteen times as long, as it must whatever the text
+/// holds. The bound is four times as loose, while a search that runs to the end of the text from each of its forms
+/// takes 256 times as long.
 bool IsLinear(std::string_view text) {
   if (text.empty()) return true;
-  return MaskingSeconds(text, 64 << 10) <= 32 * MaskingSeconds(text, 8 << 10) + 0.002;
+  return MaskingSeconds(text, 128 << 10) <= 64 * MaskingSeconds(text, 8 << 10) + 0.002;
 }
 
 }  // namespace
