@@ -245,6 +245,8 @@ TEST(Log, MasksEverySecretValue) {
            {R"(<a>pwd='</a><access_token>T', x</access_token> {"e":"pwd='","access_token":"T'"})",
             R"(<a>pwd='</a><access_token>***</access_token> {"e":"pwd='","access_token":"***"})"},
            {"<key 'a'\r\nAuthorization: Bearer T\r\n>x</key>", "<key 'a'\r\nAuthorization: Bearer ***\r\n>x</key>"},
+           {"<a>Authorization: OAuth T</a><accessToken>Authorization: OAuth T</accessToken>",
+            "<a>Authorization: OAuth ***</a><accessToken>***</accessToken>"},
            {"https://app.test/back#access_token=T&state=1", "https://app.test/back#access_token=***&state=1"},
            {"/a?access_token=it's%20T&x=1 h%3Faccess_token%3Dit's", "/a?access_token=***&x=1 h%3Faccess_token%3D***"},
            {"url=https%3A%2F%2Fh%2Fa%3Faccess_token%3DT%26x%3D1 next",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "kalvern/platform/classes/Strings.h"
 
@@ -72,38 +73,64 @@ constexpr auto FoldedNames = [] {
 /// element it is mostly a status. The value of "Authorization" is masked as a scheme's credentials.
 enum class TName { Plain, Secret, Code, Authorization };
 
+/// The lengths of the folded names that mean something, a bit each: most names that a text holds have none of them.
+constexpr auto NameLengths = [] {
+  std::uint64_t lengths = 1U << 4 | 1U << 13;  // "code", "authorization"
+  for (const auto& name : FoldedNames) lengths |= std::uint64_t{1} << name.View().size();
+  return lengths;
+}();
+
 TName NameKind(std::string_view name) {
   if (name.empty()) return TName::Plain;
   const TFoldedName folded(name);
   const auto text = folded.View();
+  if ((NameLengths >> text.size() & 1) == 0) return TName::Plain;
   if (text == "code") return TName::Code;
   if (text == "authorization") return TName::Authorization;
   const auto same = [&](const TFoldedName& masked) { return masked.View() == text; };
-  return !text.empty() && std::ranges::any_of(FoldedNames, same) ? TName::Secret : TName::Plain;
+  return std::ranges::any_of(FoldedNames, same) ? TName::Secret : TName::Plain;
 }
 
 bool IsNameCharacter(char c) { return IsAlphanumeric(c) || c == '_'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
+/// A set of characters that is looked up, not searched: the forms test one for nearly every character they read.
+class TCharacters {
+ public:
+  constexpr explicit TCharacters(std::string_view characters, bool alphanumeric = false) {
+    for (const unsigned char c : characters) FIn[c] = true;
+    for (int c = 0; c < 256 && alphanumeric; ++c) FIn[c] = FIn[c] || IsAlphanumeric(static_cast<char>(c));
+  }
+
+  constexpr bool operator()(char c) const { return FIn[static_cast<unsigned char>(c)]; }
+
+ private:
+  std::array<bool, 256> FIn{};
+};
+
 /// The characters of an address's user information (RFC 3986): unreserved, percent-encoded, sub-delimiters and ":".
 /// A raw "&" is none here: where an address is a field's value, it begins the next field, whose value a password
 /// found beyond it would hide.
-bool IsUserInformation(char c) { return IsAlphanumeric(c) || IsOneOf(c, "-._~%!$'()*+,;=:"); }
+constexpr TCharacters IsUserInformation("-._~%!$'()*+,;=:", true);
 
 /// The characters that end a bare value: "&", a blank, a double quote, a line end, the "<" of the markup around it,
 /// and the escape of a JSON string that holds it.
-bool EndsBare(char c) { return IsOneOf(c, "& \t\"\r\n<\\"); }
+constexpr TCharacters EndsBare("& \t\"\r\n<\\");
 
-/// The characters that end a scheme's credentials.
-bool EndsCredentials(char c) { return IsOneOf(c, " \t\"',;\\\r\n"); }
+/// The characters at which an unquoted value may end, in one field form or another.
+constexpr TCharacters MayEndBare("& \t\"\r\n<\\)%");
 
-/// The characters at which an unquoted value may end; the others pass at the speed of a table look-up.
-constexpr auto EndsBareValue = [] {
-  std::array<bool, 256> ends{};
-  for (const unsigned char c : std::string_view("& \t\"\r\n<)%\\")) ends[c] = true;
-  return ends;
-}();
+/// The characters that end a scheme's credentials, and the "<" of the markup around them, which no token holds.
+constexpr TCharacters EndsCredentials(" \t\"',;\\\r\n<");
+
+/// The characters after which a field's name may begin.
+constexpr TCharacters OpensFieldAfter("?&#; \t:\"'\r\n,(");
+
+constexpr TCharacters IsSpace(" \t\r\n");
+
+/// The characters that forms turn on; the rest of a large answer is passed over at the speed of a table look-up.
+constexpr TCharacters Turns("=%:<");
 
 /// The part of a text that a form masks.
 struct TSpan {
@@ -166,7 +193,7 @@ class TGrammar {
   /// end, a quote or a parenthesis, or, inside an answer, after an address's "&" written as %26, &amp; or \u0026, or a
   /// line that a JSON string holds.
   bool OpensField(std::size_t start) const {
-    if (start == 0 || IsOneOf(FText[start - 1], "?&#; \t:\"'\r\n,(")) return true;
+    if (start == 0 || OpensFieldAfter(FText[start - 1])) return true;
     const auto before = FText.substr(0, start);
     if (start >= 3 && before[start - 3] == '%') {
       const char code[] = {before[start - 2], Folded(before[start - 1])};
@@ -217,7 +244,7 @@ class TGrammar {
     auto end = start;
     for (; end < FText.size(); ++end) {
       const char c = FText[end];
-      if (!EndsBareValue[static_cast<unsigned char>(c)]) continue;
+      if (!MayEndBare(c)) continue;
       if (c == '\\' && Character(end + 1) == '/') {
         ++end;
         continue;
@@ -297,9 +324,9 @@ class TGrammar {
   /// "name": "value" in JSON, in single quotes too, with blanks and line breaks around the colon, also when that JSON
   /// is itself inside a JSON string: \"name\":\"value\".
   TSpan Member(std::size_t at) const {
-    if (at == 0) return {};
-    const auto close = FText.find_last_not_of(" \t\r\n", at - 1);
-    if (close == npos || close == 0 || (FText[close] != '"' && FText[close] != '\'')) return {};
+    auto close = at;
+    while (close > 0 && IsSpace(FText[close - 1])) --close;
+    if (close < 2 || (FText[--close] != '"' && FText[close] != '\'')) return {};
     const bool escaped = FText[close - 1] == '\\';
     const auto nameEnd = escaped ? close - 1 : close;
     const auto start = NameStart(nameEnd);
@@ -307,8 +334,9 @@ class TGrammar {
       return {};
     const auto kind = NameKind(FText.substr(start, nameEnd - start));
     if (kind != TName::Secret && kind != TName::Authorization) return {};
-    const auto open = FText.find_first_not_of(" \t\r\n", at + 1);
-    if (open == npos || !OpensQuotes(open) || (FText[open] == '\\') != escaped) return {};
+    auto open = at + 1;
+    while (open < FText.size() && IsSpace(FText[open])) ++open;
+    if (!OpensQuotes(open) || (FText[open] == '\\') != escaped) return {};
     if (kind == TName::Authorization) return SchemeCredentials(open + 1 + escaped);
     const auto quoted = Quoted(open, false);
     return NonEmpty(quoted.Start, quoted.End);
@@ -319,7 +347,7 @@ class TGrammar {
   /// search ends where the next tag begins.
   std::size_t AttributesEnd(std::size_t at) const {
     for (;;) {
-      while (at < FText.size() && IsOneOf(FText[at], " \t\r\n")) ++at;
+      while (at < FText.size() && IsSpace(FText[at])) ++at;
       if (Character(at) == '>') return at;
       const auto name = at;
       while (at < FText.size() && (IsNameCharacter(FText[at]) || IsOneOf(FText[at], ":-."))) ++at;
@@ -342,20 +370,13 @@ class TGrammar {
     if (const auto colon = name.rfind(':'); colon != npos) name.remove_prefix(colon + 1);
     if (end >= FText.size() || NameKind(name) != TName::Secret) return {};
     if (FText[end] != '>') {
-      if (!IsOneOf(FText[end], " \t\r\n") || (end = AttributesEnd(end)) == npos) return {};
+      if (!IsSpace(FText[end]) || (end = AttributesEnd(end)) == npos) return {};
     }
     return NonEmpty(end + 1, std::min(FText.find('<', end), FText.size()));
   }
 
   std::string_view FText;
 };
-
-/// The characters that forms turn on; the rest of a large answer is passed over at the speed of a table look-up.
-constexpr auto Turns = [] {
-  std::array<bool, 256> turns{};
-  for (const unsigned char c : std::string_view("=%:<")) turns[c] = true;
-  return turns;
-}();
 
 }  // namespace
 
@@ -364,7 +385,7 @@ std::string MaskCredentials(std::string_view text) {
   std::string result;
   std::size_t copied = 0;
   for (std::size_t at = 0; at < text.size();) {
-    if (!Turns[static_cast<unsigned char>(text[at])]) {
+    if (!Turns(text[at])) {
       ++at;
       continue;
     }

@@ -23,7 +23,7 @@ namespace kalvern {
 ///   here: a member or an element of that name is a status);
 /// - an XML element, <name>value</name>, with a namespace prefix or quoted attributes;
 /// - the credentials after "Bearer", "Basic" or "OAuth" in an Authorization or Proxy-Authorization header or member,
-///   up to their delimiter: a blank, a quote, a comma, a semicolon, a backslash or a line end;
+///   up to their delimiter: a blank, a quote, a comma, a semicolon, a backslash, a line end or "<";
 /// - the password of an address's user information, scheme://user:***@host, as the HTTP client quotes one.
 ///
 /// It leaves what no such name or form marks: a value under another name, an attribute's value, a bare token in an
