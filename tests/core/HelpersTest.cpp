@@ -244,6 +244,7 @@ TEST(Log, MasksEverySecretValue) {
             "/a?next=https://h&access_token=*** ?access_token=***&b=1"},
            {R"(<a>pwd='</a><access_token>T', x</access_token> {"e":"pwd='","access_token":"T'"})",
             R"(<a>pwd='</a><access_token>***</access_token> {"e":"pwd='","access_token":"***"})"},
+           {R"(<a>?pwd='\</a><accessToken>x'&T</accessToken>)", R"(<a>?pwd='***</a><accessToken>***</accessToken>)"},
            {"<key 'a'\r\nAuthorization: Bearer T\r\n>x</key>", "<key 'a'\r\nAuthorization: Bearer ***\r\n>x</key>"},
            {"<a>Authorization: OAuth T</a><accessToken>Authorization: OAuth T</accessToken>",
             "<a>Authorization: OAuth ***</a><accessToken>***</accessToken>"},

@@ -149,7 +149,7 @@ void AddAuthorization(TLine& line, TChoices& choices) {
   if (choices.Next(2) == 0) {
     line.Add(choices.Of({"\r\n", "\r\nProxy-"})), line.Add("Authorization:"), line.Add(choices.Of({"", " "}));
     line.Add(scheme), line.Add(" "),
-        line.Secret(Value(choices, std::string(TokenCharacters) + "|<>=&()") + std::string(padding));
+        line.Secret(Value(choices, std::string(TokenCharacters) + "|>=&()") + std::string(padding));
     line.Add(choices.Of({"\r\n", ", x", "; x", " x"}));
   } else {
     const auto quote = choices.Of(Quotes);

@@ -220,9 +220,12 @@ class TGrammar {
     const char quote = FText[open + escaped];
     const auto start = open + 1 + escaped;
     auto end = start;
-    for (; end < FText.size() && FText[end] != quote && !IsLineEnd(FText[end]);
-         end += FText[end] == '\\' && !escaped ? 2 : 1) {
-      if (field && ((quote == '\'' && FText[end] == '"') || FText.substr(end, 2) == "</")) break;
+    for (; end < FText.size(); ++end) {
+      const char c = FText[end];
+      const bool ends = field && ((quote == '\'' && c == '"') || (c == '<' && Character(end + 1) == '/'));
+      if (c == quote || IsLineEnd(c) || ends) break;
+      // An escape stands for the character after it, but no line end and no tag.
+      if (c == '\\' && !escaped && !IsLineEnd(Character(end + 1)) && Character(end + 1) != '<') ++end;
     }
     end = std::min(end, FText.size());
     if (Character(end) != quote) return {start, end, npos};
