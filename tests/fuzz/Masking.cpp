@@ -233,9 +233,10 @@ void Fuzz(const std::string& input) {
   Require(input.starts_with('=') || hides([&](std::string_view token) {
             return TAddress("/{}?q={}&access_token={}{}", input, input, input, token).Text();
           }));
-  Require(hides([&](std::string_view token) {
-    return TJSONText(R"({"a":"{}","access_token":"{}{}"})", input, input, token).Text();
-  }));
+  // A quoted value ends with the element that holds it, at "</", which no token holds.
+  Require(Contains(input, "</") || hides([&](std::string_view token) {
+            return TJSONText(R"({"a":"{}","access_token":"{}{}"})", input, input, token).Text();
+          }));
   Require(hides([&](std::string_view token) {
     return TXMLText("<a>{}</a><accessToken>{}{}</accessToken>", input, input, token).Text();
   }));

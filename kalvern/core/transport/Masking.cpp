@@ -209,9 +209,9 @@ class TGrammar {
   }
 
   /// The value in the quotes that open at `open`: "…", '…' or, inside a JSON string, \"…\". It ends at its closing
-  /// quote; a backslash in plain quotes escapes the character after it. No quoted value spans lines; a field's
-  /// spans neither the end of the element that holds it nor, in apostrophes, the end of a JSON string. An unclosed
-  /// value ends there. `After` is where the text goes on past the closing quote, npos for an unclosed value.
+  /// quote; a backslash in plain quotes escapes the character after it. No quoted value spans a line end or the end
+  /// of the element that holds it ("</", which no token holds), nor a field's in apostrophes the end of a JSON string.
+  /// An unclosed value ends there. `After` is where the text goes on past the closing quote, npos for an unclosed one.
   struct TQuoted {
     std::size_t Start, End, After;
   };
@@ -222,7 +222,7 @@ class TGrammar {
     auto end = start;
     for (; end < FText.size(); ++end) {
       const char c = FText[end];
-      const bool ends = field && ((quote == '\'' && c == '"') || (c == '<' && Character(end + 1) == '/'));
+      const bool ends = (field && quote == '\'' && c == '"') || (c == '<' && Character(end + 1) == '/');
       if (c == quote || IsLineEnd(c) || ends) break;
       // An escape stands for the character after it, but no line end and no tag.
       if (c == '\\' && !escaped && !IsLineEnd(Character(end + 1)) && Character(end + 1) != '<') ++end;
