@@ -387,19 +387,15 @@ std::string MaskCredentials(std::string_view text) {
   const TGrammar grammar(text);
   std::string result;
   std::size_t copied = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    if (!Turns(text[at])) {
-      ++at;
-      continue;
-    }
+  // Each value starts after the character its form turns on, so the walk goes on at the end of the value.
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!Turns(text[at])) continue;
     const auto value = grammar.At(at);
-    if (!value.Found()) {
-      ++at;
-      continue;
-    }
+    if (!value.Found()) continue;
     if (copied == 0) result.reserve(text.size() + text.size() / 8);
     result.append(text.substr(copied, value.Start - copied)).append("***");
-    copied = at = value.End;
+    copied = value.End;
+    at = value.End - 1;
   }
   return result.append(text.substr(copied));
 }
