@@ -229,7 +229,7 @@ TEST(Log, MasksEverySecretValue) {
            {"tempauth=T&authkey=K (access_token=T)", "tempauth=***&authkey=*** (access_token=***)"},
            {R"(refresh_token = "T" token= 'T' secret ="a b")", R"(refresh_token = "***" token= '***' secret ="***")"},
            {"key='Shoe size'&x=1", "key='***'&x=1"},
-           // A quoted value ends at its closing quote, whatever follows it.
+           // A quoted value ends at its closing quote, also before the punctuation of prose.
            {"sign-in refused: password='correct horse battery', user='ann'",
             "sign-in refused: password='***', user='ann'"},
            // The password of an address's user information, as the HTTP client quotes one.
