@@ -9,19 +9,22 @@
 
 int main(int count, char** arguments) try {
   using namespace kalvern::bench;
-  // A third argument, "many", runs only the figures for many users.
-  const bool manyOnly = count == 4 && std::string_view(arguments[3]) == "many";
-  Require(count == 3 || manyOnly, "Reading SERVER, FOLDER and, optionally, many");
+  // A third argument, "many" or "masking", runs only the figures for many users or for the mask.
+  const std::string_view only = count == 4 ? arguments[3] : "";
+  Require(count == 3 || only == "many" || only == "masking", "Reading SERVER, FOLDER and, optionally, many or masking");
   Server = arguments[1];
   Folder = arguments[2];
   for (auto* host : kalvern::Hosts.All()) *host = Server;
-  if (!manyOnly) {
+  if (only.empty()) {
     LargeTransfers();
     SmallRequests();
   }
-  ManyUsers(1'000);
-  ManyUsers(10'000);
-  if (!manyOnly) DriveListing();
+  if (only.empty() || only == "many") {
+    ManyUsers(1'000);
+    ManyUsers(10'000);
+  }
+  if (only.empty()) DriveListing();
+  if (only.empty() || only == "masking") Masking();
 } catch (const std::exception& error) {
   std::fprintf(stderr, "%s\n", error.what());
   return 1;

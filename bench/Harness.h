@@ -6,6 +6,8 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,10 +38,15 @@ void Compare(const char* work, int rounds, const TRound& ours, const TRound& ref
 double ProcessorSeconds(pid_t pid = 0);
 pid_t Nginx();
 
+/// A page of a Google Drive listing as the service sends it: the items `ids` of a drive of `count` items, whose
+/// parents `random` draws, and the address of the page that begins with item `next`, when that is not 0.
+std::string ListingPage(std::span<const int> ids, int count, std::mt19937& random, int next);
+
 // The rooms, one file each.
 void LargeTransfers();
 void SmallRequests();
 void ManyUsers(int count);
 void DriveListing();
+void Masking();
 
 }  // namespace kalvern::bench

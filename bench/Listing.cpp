@@ -1,8 +1,6 @@
 // Listing a large drive against a small one.
 #include <algorithm>
 #include <numeric>
-#include <random>
-#include <span>
 
 #include "Harness.h"
 #include "kalvern/storage/gdrive/VOVizodGDrive.h"
@@ -18,18 +16,10 @@ class TShuffledDrive : public gdrive::TKoxQelGDrive {
     std::mt19937 random(count);
     std::iota(FOrder.begin(), FOrder.end(), 0);
     std::shuffle(FOrder.begin(), FOrder.end(), random);
-    const auto write = [&](TJSONText& to, int id) {
-      const auto parent = id < 10 ? 0 : random() % std::min(id, count / 10);
-      to.Add(R"({"id":"item-{}","title":"Item {}","mimeType":"{}","labels":{"trashed":false},)", id, id,
-             id < count / 10 ? gdrive::FolderMimeType : "text/plain")
-          .Add(R"("modifiedDate":"2014-05-06T10:20:30.000Z","parents":[{"id":"item-{}","isRoot":{}}]})", parent,
-               id < 10);
-    };
     for (int first = 0; first < count; first += 1000) {
-      TJSONText page("{");
-      page.AddIf(first + 1000 < count, R"("nextLink":"{}/page-{}-{}?",)", Server, count, first + 1000);
-      page.Add(R"("items":[)").AddEach(std::span(FOrder).subspan(first, 1000), ",", write).Add("]}");
-      TFileStream(Folder + TAddress("/page-{}-{}", count, first).Text(), TFileStream::TMode::Create).Write(page.Text());
+      const auto next = first + 1000 < count ? first + 1000 : 0;
+      TFileStream(Folder + TAddress("/page-{}-{}", count, first).Text(), TFileStream::TMode::Create)
+          .Write(ListingPage(std::span(FOrder).subspan(first, 1000), count, random, next));
     }
   }
 
@@ -47,6 +37,18 @@ class TShuffledDrive : public gdrive::TKoxQelGDrive {
 };
 
 }  // namespace
+
+std::string ListingPage(std::span<const int> ids, int count, std::mt19937& random, int next) {
+  const auto write = [&](TJSONText& to, int id) {
+    const auto parent = id < 10 ? 0 : random() % std::min(id, count / 10);
+    to.Add(R"({"id":"item-{}","title":"Item {}","mimeType":"{}","labels":{"trashed":false},)", id, id,
+           id < count / 10 ? gdrive::FolderMimeType : "text/plain")
+        .Add(R"("modifiedDate":"2014-05-06T10:20:30.000Z","parents":[{"id":"item-{}","isRoot":{}}]})", parent, id < 10);
+  };
+  TJSONText page("{");
+  page.AddIf(next > 0, R"("nextLink":"{}/page-{}-{}?",)", Server, count, next);
+  return page.Add(R"("items":[)").AddEach(ids, ",", write).Add("]}").Text();
+}
 
 void DriveListing() {
   TShuffledDrive large(100'000), small(10'000);

@@ -227,8 +227,28 @@ TEST(Log, MasksEverySecretValue) {
            {"RESULT:oauth_token=T&oauth_token_secret=S\r\ncode=C",
             "RESULT:oauth_token=***&oauth_token_secret=***\r\ncode=***"},
            {"tempauth=T&authkey=K (access_token=T)", "tempauth=***&authkey=*** (access_token=***)"},
-           {R"(refresh_token = "T" token =T)", R"(refresh_token = "***" token =***)"},
+           {R"(refresh_token = "T" token= 'T' secret ="a b")", R"(refresh_token = "***" token= '***' secret ="***")"},
            {"key='Shoe size'&x=1", "key='***'&x=1"},
+           // A quoted value ends at its closing quote, also before the punctuation of prose.
+           {"sign-in refused: password='correct horse battery', user='ann'",
+            "sign-in refused: password='***', user='ann'"},
+           // The password of an address's user information, as the HTTP client quotes one.
+           {"Cannot open URL https://ann:Us3rPassw0rd@unknown.invalid/x: Unsupported proxy scheme for "
+            "'foo://pu:Pr0xy:Passw0rd@127.0.0.1:1'",
+            "Cannot open URL https://ann:***@unknown.invalid/x: Unsupported proxy scheme for "
+            "'foo://pu:***@127.0.0.1:1'"},
+           {"ftp://a%40b:p%40ss;x=1@h/r?key=K socks5h://u:pw@[::1]:1080",
+            "ftp://a%40b:***@h/r?key=*** socks5h://u:***@[::1]:1080"},
+           // No form reaches over the start of the next one.
+           {"/a?next=https://h&access_token=T:x@y ?access_token='')x&b=1",
+            "/a?next=https://h&access_token=*** ?access_token=***&b=1"},
+           {R"(<a>pwd='</a><access_token>T', x</access_token> {"e":"pwd='","access_token":"T'"})",
+            R"(<a>pwd='</a><access_token>***</access_token> {"e":"pwd='","access_token":"***"})"},
+           {R"(<a>?pwd='\</a><accessToken>x'&T</accessToken> <a>"authkey":"</a><accessToken>x"T</accessToken>)",
+            R"(<a>?pwd='***</a><accessToken>***</accessToken> <a>"authkey":"</a><accessToken>***</accessToken>)"},
+           {"<key 'a'\r\nAuthorization: Bearer T\r\n>x</key>", "<key 'a'\r\nAuthorization: Bearer ***\r\n>x</key>"},
+           {"<a>Authorization: OAuth T</a><accessToken>Authorization: OAuth T</accessToken>",
+            "<a>Authorization: OAuth ***</a><accessToken>***</accessToken>"},
            {"https://app.test/back#access_token=T&state=1", "https://app.test/back#access_token=***&state=1"},
            {"/a?access_token=it's%20T&x=1 h%3Faccess_token%3Dit's", "/a?access_token=***&x=1 h%3Faccess_token%3D***"},
            {"url=https%3A%2F%2Fh%2Fa%3Faccess_token%3DT%26x%3D1 next",
@@ -259,6 +279,8 @@ TEST(Log, MasksEverySecretValue) {
            // Authorization values: the credentials' own characters only
            {"Authorization: Bearer T.b-c_d~e+f/g==, x\r\nAuthorization: basic QWxhZGRpbg==\r\n",
             "Authorization: Bearer ***, x\r\nAuthorization: basic ***\r\n"},
+           {R"(Authorization: Bearer Atza|IwEBIAbCdEf123 {"Authorization":"Bearer Atzr|IwEBIxyz987"})",
+            R"(Authorization: Bearer *** {"Authorization":"Bearer ***"})"},
            {R"(Proxy-Authorization:OAuth T; {"Authorization": "Bearer T"} {\"authorization\":\"Basic T=\"})",
             R"(Proxy-Authorization:OAuth ***; {"Authorization": "Bearer ***"} {\"authorization\":\"Basic ***\"})"},
            {R"({"headers":{"Authorization":"Bearer T"}} {\"auth\":\"Bearer T\"})",
@@ -283,6 +305,12 @@ TEST(Log, LeavesWhatIsNoSecret) {
            "Bearer\r\nWWW-Authenticate: Bearer realm=\"api\", error=\"invalid_token\"\r\nAuthorization: OAuth "
            "realm=\"x\"",
            "Authorization: Bearer \r\nAuthorization: Basic",
+           // Blanks around "=" open no bare value, and no value begins with "=".
+           "HTTP status code = 404 (Not Found)",
+           "Use key = value pairs; token =T",
+           "if (token == null) return; if (token==null) return",
+           // Addresses without a password.
+           "https://ann@h/x https://h:443/a?b=c:d@e https://ann:@h/ mailto:ann:x@h",
        }) {
     EXPECT_EQ(logged(text), text);
   }

@@ -382,6 +382,41 @@ TEST_F(Transport, FailsARequestThatTheClientRefusesAndLogsTheClientsWords) {
   EXPECT_THAT(LogLines().back(), testing::StartsWith("HTTPS ERROR:12029 Failed to connect to 127.0.0.1 port 1"));
 }
 
+TEST_F(Transport, MasksThePasswordOfEachAddressThatItsFailureQuotes) {
+  // The text thrown, its Detail() and the log's lines; the client's words on a refused port name its wait.
+  const auto failure = [&](const std::string& url) {
+    std::string outcome = "(nothing thrown)";
+    const auto before = LogLines().size();
+    try {
+      Component.HttpsGet(url);
+    } catch (const ETransferError& error) {
+      outcome = std::string(error.what()) + " | " + error.Detail();
+    }
+    const auto log = LogLines();
+    for (auto line = log.begin() + static_cast<std::ptrdiff_t>(before); line != log.end(); ++line) {
+      outcome += " | " + *line;
+    }
+    return outcome;
+  };
+  const std::string unresolved = "Could not resolve host: unknown.invalid",
+                    refused = "Failed to connect to 127.0.0.1 port 1 after <*> ms: Couldn't connect to server",
+                    unsupported = "Unsupported proxy scheme for 'foo://pu:***@127.0.0.1:1'";
+  EXPECT_THAT(failure("https://ann:Us3rPassw0rd@unknown.invalid/x"),
+              Fits("Cannot open URL https://ann:***@unknown.invalid/x: " + unresolved + " | " + unresolved +
+                   " | HTTPS GET: https://ann:***@unknown.invalid/x | HTTPS ERROR:12007 " + unresolved));
+  EXPECT_THAT(failure("https://ann:Us3rPassw0rd@127.0.0.1:1/x"),
+              Fits("Cannot open URL https://ann:***@127.0.0.1:1/x: " + refused + " | " + refused +
+                   " | HTTPS GET: https://ann:***@127.0.0.1:1/x | HTTPS ERROR:12029 " + refused));
+
+  // The client's words quote the proxy's address, user information and all.
+  const TFinally restore([] { setenv("no_proxy", "*", 1), unsetenv("https_proxy"); });
+  setenv("no_proxy", "", 1), setenv("https_proxy", "foo://pu:Pr0xyPassw0rd@127.0.0.1:1", 1);
+  std::string proxied;
+  std::jthread([&] { proxied = failure("https://ann@unknown.invalid/x"); }).join();
+  EXPECT_EQ(proxied, "Cannot open URL https://ann@unknown.invalid/x: " + unsupported + " | " + unsupported +
+                         " | HTTPS GET: https://ann@unknown.invalid/x | HTTPS ERROR:12029 " + unsupported);
+}
+
 TEST_F(Transport, TellsWhyItDoesNotTrustAHostsCertificate) {
   const std::string why = "SSL certificate problem: unable to get local issuer certificate";
   const auto failure = [](const std::function<void()>& send) -> std::tuple<std::string, int, std::string> {

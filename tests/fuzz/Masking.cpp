@@ -1,5 +1,9 @@
 #include "kalvern/core/transport/Masking.h"
 
+#include <time.h>
+
+#include <algorithm>
+
 #include "kalvern/core/wire/WireText.h"
 #include "tests/fuzz/Fuzz.h"
 
@@ -43,19 +47,53 @@ constexpr std::string_view SecretNames[] = {"access_token",  "accessToken",
                                             "tempauth",      "authkey",
                                             "CVV2"};
 /// Text that holds no secret, prose and the names of fields that are none among it; the mask must leave all of it.
-constexpr std::string_view Filler[] = {"0",      "42",    " ",     ".",      "-",    "(",         ")",
-                                       "[",      "|",     "!",     "title",  "plan", "monkey",    "tokens=1",
-                                       "key_id", "Basic", "OAuth", "Bearer", "of",   "good news", "Authorization",
-                                       "\r\n",   "<b>",   "</b>",  "\"x\"",  "'y'",  "code"};
+constexpr std::string_view Filler[] = {"0",
+                                       "42",
+                                       " ",
+                                       ".",
+                                       "-",
+                                       "(",
+                                       ")",
+                                       "[",
+                                       "|",
+                                       "!",
+                                       "title",
+                                       "plan",
+                                       "monkey",
+                                       "tokens=1",
+                                       "key_id",
+                                       "Basic",
+                                       "OAuth",
+                                       "Bearer",
+                                       "of",
+                                       "good news",
+                                       "Authorization",
+                                       "\r\n",
+                                       "<b>",
+                                       "</b>",
+                                       "\"x\"",
+                                       "'y'",
+                                       "code",
+                                       " code = 404 (Not Found)",
+                                       " key = value ",
+                                       " (token == null) ",
+                                       " token =T ",
+                                       " https://ann@h/x ",
+                                       " https://h:443/a?b=c:d ",
+                                       "==="};
 constexpr std::string_view Openers[] = {"?", "&", " ", "(", "\r\n", "\"", "'", ",", ";", ":", "#", "\\u0026", "\\n"};
 constexpr std::string_view Ends[] = {"&", " ", "\"", "\r\n", "<", "\\u0026", "\\\""};
 constexpr std::string_view Quotes[] = {"\"", "'", "\\\""};
 constexpr std::string_view Blanks[] = {"", " ", "\r\n", "\n  "};
 constexpr std::string_view Schemes[] = {"Bearer", "Basic", "OAuth", "bearer"};
+constexpr std::string_view AddressSchemes[] = {"https", "http", "socks5h", "foo"};
+constexpr std::string_view Hosts[] = {"h", "127.0.0.1:1", "[::1]:1080", "unknown.invalid"};
 
-/// A secret value: no masked name can be read into it, and it holds only the characters of a token.
-std::string Value(TChoices& choices) {
-  constexpr std::string_view characters = "ABCXYZabcxyz0189-._~+/";
+/// The characters of a token.
+constexpr std::string_view TokenCharacters = "ABCXYZabcxyz0189-._~+/";
+
+/// A secret value: no masked name can be read into it, and it holds only `characters`.
+std::string Value(TChoices& choices, std::string_view characters) {
   std::string value = "z9";
   for (auto length = choices.Next(16); length > 0; --length) value += characters[choices.Next(characters.size())];
   return value;
@@ -68,32 +106,41 @@ std::string_view Name(TChoices& choices, bool field) {
 void AddField(TLine& line, TChoices& choices) {
   const auto opener = choices.Of(Openers);
   line.Add(opener), line.Add(Name(choices, true));
-  line.Add(choices.Of({"=", " = ", " =", "= "}));
   if (choices.Next(2) == 0) {
+    // A quoted value ends at its closing quote, and it alone may stand after blanks around the "=".
     const auto quote = choices.Of(Quotes);
-    line.Add(quote), line.Secret(Value(choices)), line.Add(quote), line.Add(choices.Of(Ends));
+    line.Add(choices.Of({"=", " = ", " =", "= "})), line.Add(quote);
+    line.Secret(Value(choices, std::string(TokenCharacters) + (quote == "'" ? " ,;&|" : " ,;&|'"))), line.Add(quote);
+    line.Add(choices.Of({"&", " ", "\"", "\r\n", "<", "\\u0026", "\\\"", ", user='ann'", "; "}));
   } else {
-    line.Secret(Value(choices));
+    line.Add("="), line.Secret(Value(choices, TokenCharacters));
     line.Add(opener == "(" && choices.Next(2) == 0 ? ")" : choices.Of(Ends));
   }
 }
 
+void AddAddress(TLine& line, TChoices& choices) {
+  line.Add(choices.Of({" ", "'", "(", "\"", "URL "})), line.Add(choices.Of(AddressSchemes)), line.Add("://");
+  line.Add(choices.Of({"ann", "a%40b", "u"})), line.Add(":"),
+      line.Secret(Value(choices, "ABCXYZabcxyz0189-._~%!$'()*+,;=:"));
+  line.Add("@"), line.Add(choices.Of(Hosts)), line.Add(choices.Of({"/x", "", "/r?alt=json", "'"}));
+}
+
 void AddEncodedField(TLine& line, TChoices& choices) {
   line.Add(choices.Of({"%3F", "%26"})), line.Add(Name(choices, true)), line.Add("%3D");
-  line.Secret(Value(choices)), line.Add(choices.Of({"%26", "&", " "}));
+  line.Secret(Value(choices, TokenCharacters)), line.Add(choices.Of({"%26", "&", " "}));
 }
 
 void AddMember(TLine& line, TChoices& choices) {
   const auto quote = choices.Of(Quotes);
   line.Add(quote), line.Add(Name(choices, false)), line.Add(quote);
   line.Add(choices.Of(Blanks)), line.Add(":"), line.Add(choices.Of(Blanks));
-  line.Add(quote), line.Secret(Value(choices)), line.Add(quote);
+  line.Add(quote), line.Secret(Value(choices, TokenCharacters)), line.Add(quote);
 }
 
 void AddElement(TLine& line, TChoices& choices) {
   const auto name = std::string(choices.Of({"", "ns:"})) + std::string(Name(choices, false));
   line.Add("<" + name), line.Add(choices.Of({">", " type=\"t\">", "\r\n a='1'>"}));
-  line.Secret(Value(choices)), line.Add("</" + name + ">");
+  line.Secret(Value(choices, TokenCharacters)), line.Add("</" + name + ">");
 }
 
 void AddAuthorization(TLine& line, TChoices& choices) {
@@ -101,14 +148,44 @@ void AddAuthorization(TLine& line, TChoices& choices) {
   const auto padding = scheme == "Basic" ? choices.Of({"", "=", "=="}) : "";
   if (choices.Next(2) == 0) {
     line.Add(choices.Of({"\r\n", "\r\nProxy-"})), line.Add("Authorization:"), line.Add(choices.Of({"", " "}));
-    line.Add(scheme), line.Add(" "), line.Secret(Value(choices) + std::string(padding));
+    line.Add(scheme), line.Add(" "),
+        line.Secret(Value(choices, std::string(TokenCharacters) + "|>=&()") + std::string(padding));
     line.Add(choices.Of({"\r\n", ", x", "; x", " x"}));
   } else {
     const auto quote = choices.Of(Quotes);
     line.Add(quote), line.Add("Authorization"), line.Add(quote), line.Add(choices.Of(Blanks)), line.Add(":");
-    line.Add(quote), line.Add(scheme), line.Add(" "), line.Secret(Value(choices) + std::string(padding));
+    line.Add(quote), line.Add(scheme), line.Add(" "),
+        line.Secret(Value(choices, std::string(TokenCharacters) + "|") + std::string(padding));
     line.Add(quote);
   }
+}
+
+/// The seconds of this thread's processor time so far, which other work on a busy machine does not stretch.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+/// The fewest seconds that masking `text` repeated up to `size` bytes takes.
+double MaskingSeconds(std::string_view text, std::size_t size) {
+  std::string repeated;
+  while (repeated.size() < size) repeated += text;
+  auto fewest = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    const auto start = ThreadSeconds();
+    MaskCredentials(repeated);
+    fewest = std::min(fewest, ThreadSeconds() - start);
+  }
+  return fewest;
+}
+
+/// Whether masking a text sixteen times as long takes about sixteen times as long, as it must whatever the text
+/// holds. The bound is four times as loose, while a search that runs to the end of the text from each of its forms
+/// takes 256 times as long.
+bool IsLinear(std::string_view text) {
+  if (text.empty()) return true;
+  return MaskingSeconds(text, 128 << 10) <= 64 * MaskingSeconds(text, 8 << 10) + 0.002;
 }
 
 }  // namespace
@@ -118,7 +195,7 @@ void Fuzz(const std::string& input) {
   TChoices choices(input);
   TLine line;
   while (choices.More()) {
-    switch (choices.Next(6)) {
+    switch (choices.Next(7)) {
       case 0:
         for (auto count = choices.Next(6); count > 0; --count) line.Add(choices.Of(Filler));
         break;
@@ -134,11 +211,16 @@ void Fuzz(const std::string& input) {
       case 4:
         AddElement(line, choices);
         break;
+      case 5:
+        AddAddress(line, choices);
+        break;
       default:
         AddAuthorization(line, choices);
     }
   }
   Require(MaskCredentials(line.Text) == line.Masked);
+  // A timed check costs hundreds of plain ones, so it runs on one input in 32.
+  if (input.size() % 32 == 0) Require(IsLinear(line.Text) && IsLinear(input));
 
   // The input read as text: no other value of a request or an answer, and no character of the token's own, lets the
   // token show. A text that spells the token outside the value (a builder drops a NUL, say) proves nothing.
@@ -147,12 +229,14 @@ void Fuzz(const std::string& input) {
   const auto hides = [&](const auto& build) {
     return Contains(build("x"), Mark) || !Contains(MaskCredentials(build(Mark)), Mark);
   };
-  Require(hides([&](std::string_view token) {
-    return TAddress("/{}?q={}&access_token={}{}", input, input, input, token).Text();
-  }));
-  Require(hides([&](std::string_view token) {
-    return TJSONText(R"({"a":"{}","access_token":"{}{}"})", input, input, token).Text();
-  }));
+  // No value begins with "=", which "==" in prose and code is; an address builder leaves it as it is.
+  Require(input.starts_with('=') || hides([&](std::string_view token) {
+            return TAddress("/{}?q={}&access_token={}{}", input, input, input, token).Text();
+          }));
+  // A quoted value ends with the element that holds it, at "</", which no token holds.
+  Require(Contains(input, "</") || hides([&](std::string_view token) {
+            return TJSONText(R"({"a":"{}","access_token":"{}{}"})", input, input, token).Text();
+          }));
   Require(hides([&](std::string_view token) {
     return TXMLText("<a>{}</a><accessToken>{}{}</accessToken>", input, input, token).Text();
   }));
