@@ -94,7 +94,16 @@ TAnswer TVOVizodBase::Exchange(TExchange exchange) {
     std::string Body;
   };
 
-  if (!exchange.StartLine.empty()) Log(exchange.StartLine);
+  if (Logging && !exchange.StartTag.empty()) {
+    const auto& url = exchange.Request.URL;
+    auto line = std::string(exchange.StartTag);
+    if (const TURLParts parts(url); exchange.StartNamesHost) {
+      line.append(TURLParts(parts.Origin()).Authority).append(parts.Resource);
+    } else {
+      line += url;
+    }
+    Log(line);
+  }
   // GetOAuthHeader ends its value with CR LF, and libcurl ends each line itself.
   for (auto& [name, value] : exchange.Request.Headers) {
     if (value.ends_with("\r\n")) value.resize(value.size() - 2);

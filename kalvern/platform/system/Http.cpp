@@ -13,6 +13,7 @@
 #include <climits>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "kalvern/platform/classes/Finally.h"
@@ -34,6 +35,8 @@ constexpr long BufferSize = 256L * 1024;
 // leaves the cache before its end is sent.
 constexpr long UploadBlock = 64L * 1024;
 constexpr int MostRedirects = 10;
+/// Room for the header lines of most answers, which would otherwise grow their text several times.
+constexpr std::size_t HeadersBlock = 1024;
 
 /// libcurl has no code of its own for the alert by which a server asks for a client certificate.
 bool AsksForCertificate(std::string_view detail) { return Contains(detail, "certificate required"); }
@@ -81,7 +84,16 @@ bool IsToken(std::string_view text) {
          std::ranges::all_of(text, [](char c) { return IsAlphanumeric(c) || IsOneOf(c, "!#$%&'*+-.^_`|~"); });
 }
 
-bool IsOneLine(std::string_view text) { return text.find_first_of({"\r\n\0", 3}) == std::string_view::npos; }
+// One pass over the text each: find_first_of would search its set once for every character.
+bool IsOneLine(std::string_view text) {
+  return std::ranges::none_of(text, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
+
+/// Where the path, the query or the fragment of an address starts: at its first '/', '?' or '#', or at its end.
+std::size_t ResourceStart(std::string_view url) {
+  return static_cast<std::size_t>(std::ranges::find_if(url, [](char c) { return c == '/' || c == '?' || c == '#'; }) -
+                                  url.begin());
+}
 
 /// Why the request must not be sent, if there is a reason.
 THttpResult Check(const THttpRequest& request) {
@@ -394,13 +406,14 @@ class TTransfer {
   std::size_t TakeHeader(std::span<char> bytes) {
     if (FHeadersWhole) return bytes.size();  // a trailer, behind a chunked body
     const std::string_view line(bytes.data(), bytes.size());
-    if (line.starts_with("HTTP/")) {  // of an interim answer, or the final one
+    if (line.starts_with("HTTP/")) {  // of an interim answer, or the final one, which libcurl has read the status of
       FResult.RawHeaders.clear();
+      FResult.RawHeaders.reserve(HeadersBlock);
       FChunked = FClosedByHost = false;
+      FResult.Status = static_cast<int>(Info<long>(CURLINFO_RESPONSE_CODE));
     }
     FResult.RawHeaders += line;
     if (std::ssize(FResult.RawHeaders) > HttpAnswerLimit) return Refuse();
-    FResult.Status = static_cast<int>(Info<long>(CURLINFO_RESPONSE_CODE));
     FHeadersWhole = FResult.Status >= 200 && (line == "\r\n" || line == "\n");
     if (SameText(line.substr(0, 18), "Transfer-Encoding:") && Contains(LowerCase(line), "chunked")) FChunked = true;
     const bool moved =
@@ -484,11 +497,11 @@ std::string HttpErrorText(int error) {
 }
 
 TURLParts::TURLParts(std::string_view url) {
-  if (const auto end = url.find("://"); end < url.find_first_of("/?#")) {
+  if (const auto end = url.find("://"); end < ResourceStart(url)) {
     Scheme = url.substr(0, end);
     url.remove_prefix(end + 3);
   }
-  Authority = url.substr(0, url.find_first_of("/?#"));
+  Authority = url.substr(0, ResourceStart(url));
   Resource = url.substr(Authority.size());
 }
 
@@ -498,24 +511,28 @@ std::string TURLParts::Origin() const {
   return origin;
 }
 
-THttpResult HttpPerform(THttpRequest request, THttpListener& listener) {
+THttpResult HttpPerform(const THttpRequest& first, THttpListener& listener) {
+  std::optional<THttpRequest> redirected;  // copied only when a redirect changes it
+  const auto* request = &first;
   for (int redirects = 0; redirects <= MostRedirects; ++redirects) {
-    if (auto refusal = Check(request); refusal.Error) return refusal;
-    TTransfer transfer(request, listener);
+    if (auto refusal = Check(*request); refusal.Error) return refusal;
+    TTransfer transfer(*request, listener);
     auto result = transfer.Run();
     if (result.Error || !transfer.Redirected()) return result;
     // Check refuses an empty address, before anything of the request goes out.
     auto target = transfer.RedirectTarget();
 
-    const TURLParts from(request.URL), to(target);
+    const TURLParts from(request->URL), to(target);
     if (SameText(from.Scheme, "https") && SameText(to.Scheme, "http")) return {heInsecureRedirect};
-    if (from.Origin() != to.Origin()) {
-      std::erase_if(request.Headers, [](const TCoreCloudHeader& h) {
+    const bool sameOrigin = from.Origin() == to.Origin();
+    if (!redirected) request = &redirected.emplace(first);
+    if (!sameOrigin) {
+      std::erase_if(redirected->Headers, [](const TCoreCloudHeader& h) {
         return SameText(h.header, "Authorization") || SameText(h.header, "Cookie");
       });
-      request.UserName = request.Password = {};
+      redirected->UserName = redirected->Password = {};
     }
-    request.URL = std::move(target);
+    redirected->URL = std::move(target);
   }
   return {heRedirectFailed};
 }
