@@ -57,12 +57,17 @@ class TVOVizodBase::TMeter {
  private:
   void Report(std::int64_t position) {
     FReported = position;
+    // Only a handler can end the component, so its life is watched from the first event on: a transfer without events
+    // leaves the component's shared count alone.
+    if (!FWatched) FAlive = FComponent.Lifetime();
+    FWatched = true;
     (FComponent.*FReport)(Progress.Name, position, Progress.Total);
     if (FAlive.expired()) throw Exception("The component was destroyed during its transfer");
   }
 
   TVOVizodBase& FComponent;
-  std::weak_ptr<const void> FAlive = FComponent.Lifetime();
+  std::weak_ptr<const void> FAlive;
+  bool FWatched = false;
   TReport FReport;
   std::int64_t FPosition, FReported;
 };
