@@ -1,5 +1,7 @@
 #include "kalvern/core/VOVizodBase.h"
 
+#include "kalvern/core/transport/Masking.h"
+#include "kalvern/platform/classes/Finally.h"
 #include "kalvern/platform/stores/IniFile.h"
 #include "kalvern/platform/system/PrivateFiles.h"
 #include "kalvern/platform/system/Web.h"
@@ -36,20 +38,63 @@ std::string TVOVizodBase::Version() const {
   return byte(3) + '.' + byte(2) + '.' + byte(1) + '.' + byte(0);
 }
 
+struct TVOVizodBase::TTokenProbe {
+  /// The latest answer, and the address that gave it; status -1 before any.
+  TAnswer Last = {-1};
+  std::string Address;
+  /// What the answer that was not the service's word said; empty while there was none.
+  std::string Failure;
+
+  std::string Said() const { return "HTTP " + std::to_string(Last.Status) + " from " + Address; }
+};
+
 bool TVOVizodBase::Connect() {
   RequireKey(App);
   LoadTokens();
-  if (!TestTokens()) {
+  if (!Probe(&TVOVizodBase::TestTokens, false)) {
     const auto alive = Lifetime();
-    RefreshAccess();  // which may raise events
+    Probe(&TVOVizodBase::RefreshAccess, true);  // which may raise events
     if (alive.expired()) return false;
-    if (!TestTokens()) {
+    if (!Probe(&TVOVizodBase::TestTokens, false)) {
       DoAuth();
       return false;
     }
   }
   DoConnected();
   return true;
+}
+
+bool TVOVizodBase::Probe(bool (TVOVizodBase::*Step)(), bool Refresh) {
+  // Without an access token there is nothing that the service could keep from being refused.
+  const bool tested = !FToken_Access.empty();
+  TTokenProbe probe;
+  const auto alive = Lifetime();
+  auto* const outer = std::exchange(FProbe, &probe);
+  bool done = false;
+  {
+    const TFinally restore([&] {
+      if (!alive.expired()) FProbe = outer;
+    });
+    done = (this->*Step)();
+  }
+  if (done || alive.expired()) return done;
+  // An answer that refused nothing leaves the tokens as good as they were: a login would only forget them.
+  if (!Refresh && tested && probe.Last.Status >= 0 && !TokenRefusals.RefusesAccess(probe.Last)) {
+    probe.Failure = probe.Said();
+  }
+  if (!probe.Failure.empty()) throw ETransferError("No answer on the tokens", heInvalidAnswer, probe.Failure);
+  return false;
+}
+
+void TVOVizodBase::NoteAnswer(const TAnswer& Answer, const std::string& URL) {
+  FProbe->Last = Answer;
+  FProbe->Address = MaskCredentials(URL);
+}
+
+bool TVOVizodBase::IsTokenAnswer(const TAnswer& Answer, const TJSONValue& Tokens) {
+  if ((Answer.Ok() && Tokens.IsObject()) || TokenRefusals.RefusesRefresh(Answer)) return true;
+  if (FProbe) FProbe->Failure = FProbe->Said();
+  return false;
 }
 
 bool TVOVizodBase::UnlessMalformed(const std::function<bool()>& Read) {

@@ -7,6 +7,7 @@
 
 #include "kalvern/core/Settings.h"
 #include "kalvern/core/auth/OAuth2.h"
+#include "kalvern/core/auth/Refusals.h"
 #include "kalvern/core/helpers/Countries.h"
 #include "kalvern/core/helpers/DateHelpers.h"
 #include "kalvern/core/helpers/JsonHelpers.h"
@@ -80,8 +81,10 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
 
   // ---- Signing in
 
-  /// True, after OnConnected, when the stored tokens work or could be refreshed. Otherwise begins a login and gives
-  /// false; its outcome arrives as an event. Throws "Missing application key".
+  /// True, after OnConnected, when the stored tokens work or could be refreshed. When the service refused them, begins
+  /// a login and gives false; its outcome arrives as an event. Any other answer that let the token test or the refresh
+  /// fail, such as a 503, a 429 or a proxy's page, throws an ETransferError "No answer on the tokens" as a failed
+  /// transfer does, and the tokens stay as they were. Throws "Missing application key".
   virtual bool Connect();
   /// Forgets the tokens and sends the browser to the service. Throws "Missing application key".
   virtual void DoAuth();
@@ -284,6 +287,9 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
     return !alive.expired();
   }
 
+  /// How the service refuses tokens; Connect begins a login only after a refusal.
+  TTokenRefusals TokenRefusals;
+
   /// For a token test that reads the user's profile: what `Read` gives, or false when the answer is malformed.
   static bool UnlessMalformed(const std::function<bool()>& Read);
 
@@ -314,6 +320,9 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   bool RedeemCode(const TOAuth2Flow& Flow, const TStrings& QueryFields);
   /// The work of RefreshAccess; {code} is the auth token.
   bool RefreshTokens(const TOAuth2Flow& Flow, TStringList Values = {});
+  /// Whether the token answer of a refresh is the service's word: a 2xx whose `Tokens` is an object, or a refusal of
+  /// the refresh token. Any other lets Connect throw after the refresh.
+  bool IsTokenAnswer(const TAnswer& Answer, const TJSONValue& Tokens);
   /// One token request, for a service that reads the answer itself.
   TAnswer RequestTokens(const TOAuth2Step& Step, const TStringList& Values = {});
   TAddress StepAddress(const TOAuth2Step& Step, const TStringList& Values) const;
@@ -328,6 +337,12 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
 
   TAnswer Exchange(TExchange exchange);
   int Exchange(TExchange exchange, std::string& Response);
+  /// What Connect learns from the answers of a token test or a refresh under way.
+  struct TTokenProbe;
+  TTokenProbe* FProbe = nullptr;
+  /// Runs the token test or the refresh; throws when it failed but the service refused nothing.
+  bool Probe(bool (TVOVizodBase::*Step)(), bool Refresh);
+  void NoteAnswer(const TAnswer& Answer, const std::string& URL);
   /// The address on the host of the host requests: the scheme of FHTTPS, and FPort, which becomes 443 when it is 0.
   std::string HostAddress(std::string_view ServerName, std::string_view Resource);
   /// The same over plain HTTP on port 80; FPort stays as it is.

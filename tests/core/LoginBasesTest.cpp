@@ -250,7 +250,8 @@ TEST_F(LiveLogin, KeepsNothingOfThePreviousUser) {
 
 TEST_F(LiveLogin, RefreshesAndLogsOut) {
   Component.SaveTokens();
-  Service.Expect(Me + "acc3ss").Reply(R"({"id":"7"})");
+  Service.Expect(Me + "acc3ss")
+      .Reply(401, R"({"error":{"code":"request_token_expired","message":"The provided access token has expired."}})");
   Service.Expect(TokenRequest)
       .Body(
           "client_id=KEY&client_secret=s3cret&code=&redirect_uri=https%3A%2F%2Foauth.live.com%2Fdesktop&grant_type="

@@ -58,8 +58,9 @@ bool TVOVizodBase::RedeemCode(const TOAuth2Flow& Flow, const TStrings& QueryFiel
 bool TVOVizodBase::RefreshTokens(const TOAuth2Flow& Flow, TStringList Values) {
   if (FToken_Refresh.empty()) return false;
   Values.SetValue("code", FToken_Auth);
-  const auto tokens = Flow.Tokens(RequestTokens(Flow.Refresh, Values));
-  if (tokens["access_token"].Text().empty()) return false;
+  const auto answer = RequestTokens(Flow.Refresh, Values);
+  const auto tokens = Flow.Tokens(answer);
+  if (!IsTokenAnswer(answer, tokens) || tokens["access_token"].Text().empty()) return false;
   FToken_Access = tokens["access_token"].Text();
   if (Flow.SpendsRefreshToken) {
     FToken_Refresh = tokens["refresh_token"].Text();

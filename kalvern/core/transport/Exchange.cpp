@@ -140,7 +140,9 @@ TAnswer TVOVizodBase::Exchange(TExchange exchange) {
   if (Logging && !exchange.StatusTag.empty()) Log(std::string(exchange.StatusTag) + std::to_string(result.Status));
   if (Logging && LogLevel == llDetail && !exchange.AnswerTag.empty())
     Log(std::string(exchange.AnswerTag) + listener.Body);
-  return {result.Status, std::move(listener.Body), std::move(result.RawHeaders)};
+  TAnswer answer = {result.Status, std::move(listener.Body), std::move(result.RawHeaders)};
+  if (FProbe) NoteAnswer(answer, exchange.Request.URL);
+  return answer;
 }
 
 namespace {

@@ -70,7 +70,8 @@ bool TIWQelCustomAmazonCloudDrive::TestTokens() {
 }
 
 bool TIWQelCustomAmazonCloudDrive::RefreshAccess() {
-  if (const auto answer = RequestTokens(Flow.Refresh); answer.Json().IsObject()) {
+  if (const auto answer = RequestTokens(Flow.Refresh);
+      IsTokenAnswer(answer, answer.Result()) && answer.Json().IsObject()) {
     const auto tokens = answer.Result();
     FToken_Access = tokens["access_token"].Text();
     FToken_Refresh = tokens["refresh_token"].Text();
