@@ -329,18 +329,18 @@ class TTransfer {
   }
 
   void SetHeaders() {
-    const auto add = [&](const std::string& line) {
-      // The list's head is new after the first line only; a line that fails leaves the list as it was.
-      auto* list = curl_slist_append(FHeaders.get(), line.c_str());
-      if (!list) FRefused = CURLE_OUT_OF_MEMORY;
-      if (list && list != FHeaders.get()) FHeaders.reset(list);
-    };
+    // A name without a value keeps libcurl from adding a header of its own. libcurl only reads the list, so these lines
+    // end the list of every request, and a request without headers of its own allocates none.
+    static char accept[] = "Accept:", type[] = "Content-Type:", expect[] = "Expect:";
+    static curl_slist suppressed[] = {{accept, &suppressed[1]}, {type, &suppressed[2]}, {expect, nullptr}};
     for (const auto& [name, value] : FRequest.Headers) {
-      if (!SameText(name, "Content-Length")) add(Trim(value).empty() ? name + ';' : name + ": " + value);
+      if (!SameText(name, "Content-Length")) FLines.push_back(Trim(value).empty() ? name + ';' : name + ": " + value);
     }
-    // A name without a value keeps libcurl from adding a header of its own.
-    for (const char* line : {"Accept:", "Content-Type:", "Expect:"}) add(line);
-    Set(CURLOPT_HTTPHEADER, FHeaders.get());
+    FList.resize(FLines.size());
+    for (std::size_t i = 0; i < FLines.size(); ++i) {
+      FList[i] = {FLines[i].data(), i + 1 < FLines.size() ? &FList[i + 1] : suppressed};
+    }
+    Set(CURLOPT_HTTPHEADER, FList.empty() ? suppressed : FList.data());
     Set(CURLOPT_USERAGENT, std::string(FRequest.Agent).c_str());
     if (FRequest.UserName.empty()) return;
     Set(CURLOPT_USERNAME, std::string(FRequest.UserName).c_str());
@@ -464,7 +464,9 @@ class TTransfer {
   THttpResult FResult;
   std::exception_ptr FThrown;
   char FDetail[CURL_ERROR_SIZE] = "";
-  std::unique_ptr<curl_slist, void (*)(curl_slist*)> FHeaders{nullptr, curl_slist_free_all};
+  /// The request's header lines, and the list that libcurl reads of them.
+  std::vector<std::string> FLines;
+  std::vector<curl_slist> FList;
   TLoan FLoan;  // last, so that the handle forgets the members above before they go
 };
 
