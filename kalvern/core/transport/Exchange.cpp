@@ -57,8 +57,8 @@ class TVOVizodBase::TMeter {
  private:
   void Report(std::int64_t position) {
     FReported = position;
-    // Only a handler can end the component, so its life is watched from the first event on: a transfer without events
-    // leaves the component's shared count alone.
+    // Only a handler can end the component, so its life is watched from the first event on, and a request without
+    // events costs it nothing.
     if (!FWatched) FAlive = FComponent.Lifetime();
     FWatched = true;
     (FComponent.*FReport)(Progress.Name, position, Progress.Total);

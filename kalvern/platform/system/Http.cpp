@@ -84,7 +84,8 @@ bool IsToken(std::string_view text) {
          std::ranges::all_of(text, [](char c) { return IsAlphanumeric(c) || IsOneOf(c, "!#$%&'*+-.^_`|~"); });
 }
 
-// One pass over the text each: find_first_of would search its set once for every character.
+/// Whether the text holds no CR, LF or NUL. This and ResourceStart read each character once, where find_first_of would
+/// search its set for each.
 bool IsOneLine(std::string_view text) {
   return std::ranges::none_of(text, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }
@@ -406,7 +407,7 @@ class TTransfer {
   std::size_t TakeHeader(std::span<char> bytes) {
     if (FHeadersWhole) return bytes.size();  // a trailer, behind a chunked body
     const std::string_view line(bytes.data(), bytes.size());
-    if (line.starts_with("HTTP/")) {  // of an interim answer, or the final one, which libcurl has read the status of
+    if (line.starts_with("HTTP/")) {  // of an interim answer, or the final one; libcurl has read its status by now
       FResult.RawHeaders.clear();
       FResult.RawHeaders.reserve(HeadersBlock);
       FChunked = FClosedByHost = false;
