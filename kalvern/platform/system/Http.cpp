@@ -514,21 +514,21 @@ std::string TURLParts::Origin() const {
   return origin;
 }
 
-THttpResult HttpPerform(const THttpRequest& first, THttpListener& listener) {
+THttpResult HttpPerform(const THttpRequest& request, THttpListener& listener) {
   std::optional<THttpRequest> redirected;  // copied only when a redirect changes it
-  const auto* request = &first;
+  const auto* current = &request;
   for (int redirects = 0; redirects <= MostRedirects; ++redirects) {
-    if (auto refusal = Check(*request); refusal.Error) return refusal;
-    TTransfer transfer(*request, listener);
+    if (auto refusal = Check(*current); refusal.Error) return refusal;
+    TTransfer transfer(*current, listener);
     auto result = transfer.Run();
     if (result.Error || !transfer.Redirected()) return result;
     // Check refuses an empty address, before anything of the request goes out.
     auto target = transfer.RedirectTarget();
 
-    const TURLParts from(request->URL), to(target);
+    const TURLParts from(current->URL), to(target);
     if (SameText(from.Scheme, "https") && SameText(to.Scheme, "http")) return {heInsecureRedirect};
     const bool sameOrigin = from.Origin() == to.Origin();
-    if (!redirected) request = &redirected.emplace(first);
+    if (!redirected) current = &redirected.emplace(request);
     if (!sameOrigin) {
       std::erase_if(redirected->Headers, [](const TCoreCloudHeader& h) {
         return SameText(h.header, "Authorization") || SameText(h.header, "Cookie");
