@@ -1,5 +1,6 @@
 #include "Routes.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "Files.h"
@@ -73,13 +74,27 @@ void Pay(TVisitor& visitor, const Request&, Response&) {
 /// that follows takes the code out of the address bar.
 bool IsCallback(const Request& request) { return request.has_param("state") || request.has_param("clientid"); }
 
+/// Whether a login or a payment of the visitor waits for the callback with `key`.
+bool Awaits(const TVisitor& visitor, const std::string& key) {
+  const auto& clients = visitor.Controller.Clients;
+  return !key.empty() && std::ranges::any_of(clients, [&](const TCloudClient& entry) { return entry.ID == key; });
+}
+
 void Callback(TVisitor& visitor, const Request& request) {
   TStringList fields;
   for (const auto& [name, value] : request.params) fields.Add(name + '=' + value);
+  auto key = fields.Value("state");
+  if (key.empty()) key = fields.Value("clientid");
+  const bool awaited = Awaits(visitor, key);
+  if (!awaited && !key.empty() && key == visitor.Redeemed.Key) {
+    visitor.Notice = visitor.Redeemed.Notice;
+    return;
+  }
   // Unless an event of the component says otherwise.
   const bool payment = request.has_param("paypalcallback") || request.has_param("paypalcancel");
   visitor.Notice = {payment ? "The payment was not completed." : "The sign-in was not completed.", false};
   visitor.Controller.ProcessRequest(fields);
+  if (awaited && !Awaits(visitor, key)) visitor.Redeemed = {key, visitor.Notice};
 }
 
 // ---- The home page, to which the services also send the browser back

@@ -57,11 +57,18 @@ class TVisitor : public TIWApplication {
 
   /// Where the answer to the current request sends the browser.
   std::string NextURL;
-  /// What the next page tells the visitor, once.
-  struct {
+  struct TNotice {
     std::string Text;
     bool Good = true;
-  } Notice;
+  };
+  /// What the next page tells the visitor, once.
+  TNotice Notice;
+  /// The routing key that a callback redeemed last, and what that callback told: another callback with the key (a
+  /// double click, a reload) changes nothing, and tells the same.
+  struct {
+    std::string Key;
+    TNotice Notice;
+  } Redeemed;
 
   std::string GetApplicationURL() const override { return Settings.URL; }
   void GoToURL(const std::string& URL, bool /*SameWindow*/, bool /*KeepSession*/) override { NextURL = URL; }

@@ -21,6 +21,7 @@
 namespace kalvern {
 
 struct TExchange;
+class THeldSecrets;
 
 /// The verb, the headers and the framing of an upload.
 enum class THTTPCommand {
@@ -74,9 +75,12 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
 
   /// The component's version, as in "1.0.3.0".
   std::string Version() const;
-  /// The THttpError of the latest upload or streamed request that failed. A success does not reset it.
+  /// The THttpError of the latest upload or streamed request that failed, or the system's number (errno) for why an
+  /// upload could not read its file. A success does not reset it. A drive's listing that a folder's answer left
+  /// incomplete sets heInvalidAnswer, and one that read every folder sets 0.
   int LastError() const { return FLastError; }
-  /// The HTTP client's words on why that request failed, as ETransferError::Detail has them.
+  /// The HTTP client's words on why that request failed, as ETransferError::Detail has them; the file's name and the
+  /// system's words for a file that an upload could not read; for a listing, the folder and the status.
   const std::string& LastErrorDetail() const { return FLastErrorDetail; }
 
   // ---- Signing in
@@ -140,7 +144,7 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   TAnswer SendDelete(const TAddress& Address, const TCoreCloudHeaders& Headers = {}, const TBody& Body = {});
   /// Sends the file with the verb and the framing of `HttpCommand`, `Parts` before its content, with
   /// OnUploadProgress for each 4096 bytes, and gives the body whatever the status. Throws nothing: a file that cannot
-  /// be read sends nothing, and a transfer that fails, or parts that hold the delimiter, give status 0 and set
+  /// be read sends nothing, and it, a transfer that fails, or parts that hold the delimiter give status 0 and set
   /// LastError.
   TAnswer SendFile(const TAddress& Address, const TCoreCloudHeaders& Headers, const std::string& FileName,
                    THTTPCommand HttpCommand, const TMultipart& Parts = {});
@@ -292,10 +296,23 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
 
   /// For a token test that reads the user's profile: what `Read` gives, or false when the answer is malformed.
   static bool UnlessMalformed(const std::function<bool()>& Read);
+  /// Whether an upload can read the file. When it cannot, LastError holds the system's number for why, and
+  /// LastErrorDetail "Cannot read file "<name>". " and the system's words.
+  bool CanUpload(const std::string& FileName);
 
   /// Sets what a service says of itself. The default callback is the loopback address with `Port` and `Path`.
   void SetService(std::string_view Service, std::string_view DevURL);
   void SetLoopbackCallback(int Port, std::string_view Path = {});
+
+  /// What LastError and LastErrorDetail give from now on.
+  void SetLastError(int Error, std::string Detail = {}) {
+    FLastError = Error;
+    FLastErrorDetail = std::move(Detail);
+  }
+
+  /// `text` as the log and the failure texts show it: MaskCredentials, and before that each credential that the
+  /// component holds, or held until a refresh or a sign-out replaced it, masked by its value (THeldSecrets).
+  std::string Masked(std::string_view text) const;
 
   TCoreCloudHeader Bearer() const { return {"Authorization", "Bearer " + FToken_Access}; }
   static TCoreCloudHeader JSONContent() { return {"Content-Type", "application/json"}; }
@@ -335,6 +352,8 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   };
   static const std::array<TStoredToken, 5> StoredTokens;
 
+  /// Records the credentials held now; each request does, so that what a refresh replaces stays masked.
+  void HoldCredentials() const;
   TAnswer Exchange(TExchange exchange);
   int Exchange(TExchange exchange, std::string& Response);
   /// What Connect learns from the answers of a token test or a refresh under way.
@@ -359,6 +378,11 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   std::optional<std::string> FLogFileName;
   int FLastError = 0;
   std::string FLastErrorDetail;
+  /// Made by the first credential long enough to be recorded. Its deleter lets this header do without its class.
+  struct TDropHeldSecrets {
+    void operator()(THeldSecrets* held) const;
+  };
+  mutable std::unique_ptr<THeldSecrets, TDropHeldSecrets> FHeldSecrets;
 };
 
 /// The base of a component that completes a typed text.

@@ -24,7 +24,7 @@ class TRouted : public TBase {
     return static_cast<TKoxCloudServerController*>(FServerController);
   }
   /// Moves the component's entry from the controller it had to `Value`, which may be nullptr. Waits for a callback
-  /// that runs on it on another thread.
+  /// that runs on it on another thread, unless it is called inside a callback (RemoveClient).
   void SetServerController(TKoxCloudServerController* Value);
 
  protected:

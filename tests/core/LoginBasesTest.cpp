@@ -1,3 +1,4 @@
+#include <latch>
 #include <mutex>
 #include <thread>
 
@@ -202,6 +203,54 @@ TEST_F(GoogleCallbacks, LeavingWaitsForTheCallbackThatRuns) {
   user.Component->SetServerController(nullptr);
   EXPECT_EQ(user.Component->FToken_Access, "acc3ss-late");
   user.Component.reset();
+}
+
+TEST_F(GoogleCallbacks, LeavingFromAHandlerWaitsForNoCallbackThatMayWaitForIt) {
+  /// Where the two handlers meet, and a lock of the application, such as a session's.
+  struct TMeeting {
+    std::latch Both{2};
+    std::mutex Session;
+  };
+  using THandler = void (*)(TUser & own, TUser & other, TMeeting & meeting);
+  const THandler leaveOther = [](TUser&, TUser& other, TMeeting& meeting) {
+    meeting.Both.arrive_and_wait();
+    other.Component->SetServerController(nullptr);
+  };
+  const THandler leaveOwn = [](TUser& own, TUser&, TMeeting& meeting) {
+    meeting.Both.arrive_and_wait();
+    own.Component->SetServerController(nullptr);
+  };
+  const THandler takeSession = [](TUser&, TUser&, TMeeting& meeting) {
+    meeting.Both.arrive_and_wait();
+    const std::scoped_lock lock(meeting.Session);
+  };
+  const THandler leaveOtherInSession = [](TUser&, TUser& other, TMeeting& meeting) {
+    const std::scoped_lock lock(meeting.Session);
+    meeting.Both.arrive_and_wait();
+    other.Component->SetServerController(nullptr);
+  };
+  const struct {
+    const char* Name;
+    THandler First, Second;
+    int Left;
+  } rows[] = {
+      {"each leaves the other's component", leaveOther, leaveOther, 2},
+      {"one waits for the session that the other holds while it leaves the first", takeSession, leaveOtherInSession, 1},
+      {"each leaves its own controller", leaveOwn, leaveOwn, 2},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TUser first(*this, "first"), second(*this, "second");
+    TMeeting meeting;
+    first.Component->OnReceivedAccessToken = [&](TObject*) { row.First(first, second, meeting); };
+    second.Component->OnReceivedAccessToken = [&](TObject*) { row.Second(second, first, meeting); };
+    Within(std::chrono::seconds(30), [&] {
+      const std::jthread other([&] { Controller.ProcessRequest({"code=one", "state=" + first.Key}); });
+      Controller.ProcessRequest({"code=two", "state=" + second.Key});
+    });
+    EXPECT_EQ(first.Component->FToken_Access + ' ' + second.Component->FToken_Access, "acc3ss-one acc3ss-two");
+    EXPECT_EQ(Controller.Clients.Count(), 3 - row.Left);
+  }
 }
 
 class LiveLogin : public ServiceTest<TCloudLiveIW> {

@@ -420,7 +420,8 @@ TEST_F(Transport, TellsWhyItDoesNotTrustAHostsCertificate) {
 
 TEST_F(Transport, LeavesTheNextRequestWholeAfterAFailure) {
   const auto port = Host.substr(Host.find(':'));
-  const auto good = Service.Local("https://a.example/good");
+  // On a host of its own, so that a failure that ends its own connection cannot touch the one kept for it.
+  const auto good = Service.Local("https://b.example/good");
   const auto get = [&](const std::string& url) { Component.HttpsGet(url); };
   const auto agent = Component.Agent;
   const struct {
@@ -476,9 +477,13 @@ TEST_F(Transport, LeavesTheNextRequestWholeAfterAFailure) {
           EXPECT_EQ(fetch(Component), "good");
         }
         EXPECT_NE(Thrown(send), "(nothing thrown)");
+        const int connections = Service.Connections();
         EXPECT_EQ(fetch(Component), "good");
         EXPECT_EQ(fetch(other), "good");
-        EXPECT_EQ(Thrown([&] { Component.HttpsPost(Host, "/good", {}, "", Response); }), "(nothing thrown)");
+        EXPECT_EQ(Thrown([&] { Component.HttpsPost(TTextHelpers::ExtractServer(good), "/good", {}, "", Response); }),
+                  "(nothing thrown)");
+        // The three share one connection, which the thread kept through the failure when it had one.
+        EXPECT_EQ(Service.Connections() - connections, kept ? 0 : 1);
       })
           .join();
     }
@@ -486,9 +491,9 @@ TEST_F(Transport, LeavesTheNextRequestWholeAfterAFailure) {
 }
 
 TEST_F(Transport, GivesUpOnAStallSoonAfterTheLastByteThatMovedAndNotBefore) {
-  HttpTimeouts.Stall = 2;
+  HttpTimeouts.Stall = 3;
   const TFinally restore([] { HttpTimeouts = {}; });
-  const std::string body(10'000, 'x'), stalled = ": No byte moved in 2 seconds",
+  const std::string body(10'000, 'x'), stalled = ": No byte moved in 3 seconds",
                                        timedOut = "Error 12002 Description The request timed out" + stalled;
   const auto file = Folder.Write("r", body);
   // Each form sends its body at once, if it has one, and finds the host still after that.
@@ -512,26 +517,36 @@ TEST_F(Transport, GivesUpOnAStallSoonAfterTheLastByteThatMovedAndNotBefore) {
       {[&](auto& c, auto&) { c.HttpsPut(URL, Folder.Path(), "r", {}, "", hcPostMultiPart); }, "(nothing thrown) 12002"},
       {[&](auto& c, auto&) { c.SendFile(WholeAddress(URL), {}, file, hcPut); }, "(nothing thrown) 12002"},
   };
-  Service.Otherwise([](const TRequest& request) {
-    return TReply{200, "abc", {}, request.URL.ends_with("trickle") ? Trickle : Stall};
+  // Hosts that are slow, or send no byte of the body for longer than the bound, and yet are never still for as long.
+  const std::pair<std::string, TReply::TEnd> slow[] = {
+      {"/trickle", Trickle}, {"/headers", HeaderEachSecond}, {"/processing", Processing}};
+  Service.Otherwise([&](const TRequest& request) {
+    const auto* found = std::ranges::find_if(slow, [&](const auto& host) { return request.URL.ends_with(host.first); });
+    return TReply{200, "abc", {}, found == std::end(slow) ? Stall : found->second};
   });
-  std::string trickled;
+  std::vector<std::string> arrived(std::size(slow));
   std::vector<std::jthread> threads;
-  threads.emplace_back([&] { Thrown([&] { trickled = TVOVizodBase().HttpsGet(URL + "/trickle"); }); });
+  for (std::size_t i = 0; i < std::size(slow); ++i) {
+    threads.emplace_back([&, i] {
+      std::string answer;
+      const auto thrown = Thrown([&] { answer = TVOVizodBase().HttpsGet(URL + slow[i].first); });
+      arrived[i] = slow[i].first + ": " + (answer.empty() ? thrown : answer);
+    });
+  }
   for (const auto& [send, failure] : forms) {
     threads.emplace_back([&] {
       TVOVizodBase component;
       const auto start = std::chrono::steady_clock::now();
       std::string answer;
       auto outcome = Thrown([&] { send(component, answer); });
-      // The bound has two seconds to spare; a check that averages the speed over seconds comes three seconds late.
-      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(HttpTimeouts.Stall + 3)) << failure;
+      // A check that averages the speed over seconds comes three seconds late.
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(HttpTimeouts.Stall + 1)) << failure;
       if (component.LastError() != 0) outcome += ' ' + std::to_string(component.LastError());
       EXPECT_EQ(outcome, failure);
     });
   }
   threads.clear();
-  EXPECT_EQ(trickled, "abc");
+  EXPECT_THAT(arrived, ElementsAre("/trickle: abc", "/headers: abc", "/processing: abc"));
 }
 
 TEST_F(Transport, TriesOnceMoreWhenAskedForACertificateBeforeSending) {

@@ -8,6 +8,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 from urllib.parse import parse_qs, quote, urlencode, urlsplit
 
@@ -254,9 +255,28 @@ class ExampleTest(unittest.TestCase):
 
         # The buyer's return, which the browser would follow.
         back = send(ada.browser.current_url, "account=Ada").getheader("Location")
-        for notice in "Paid 20.10 USD.", "The payment was not completed.":
+        for _ in "paid", "reloaded":  # a reload charges nothing more, and tells what became of the payment
             ada.browser.get(back)
-            self.assertEqual((ada.notice(), ada.paid()), (notice, ["You have paid for 1 order."]))
+            self.assertEqual((ada.notice(), ada.paid()), ("Paid 20.10 USD.", ["You have paid for 1 order."]))
+
+    def test_a_callback_that_comes_twice_at_once_ends_on_what_became_of_the_visitor(self):
+        ada = self.ada
+        for action, notice, shown, expected in (
+            ("/box/sign-in", "Signed in to Box.", Visitor.files, ADAS_FILES),
+            ("/twitter/sign-in", "Signed in to Twitter.", Visitor.tweets, ADAS_TWEETS),
+            ("/paypal/pay", "Paid 20.10 USD.", Visitor.paid, ["You have paid for 1 order."]),
+        ):
+            with self.subTest(action):
+                ada.go_home()
+                cookie = ada.cookie()
+                ada.submit(action)
+                # A double click on the consent page: the browser sends the callback twice, and follows the last.
+                back = send(ada.browser.current_url, "account=Ada").getheader("Location")
+                with ThreadPoolExecutor(2) as pool:
+                    callbacks = list(pool.map(lambda _: send(back, Cookie=cookie), range(2)))
+                self.assertEqual([answer.status for answer in callbacks], [303, 303])
+                ada.go_home()
+                self.assertEqual((ada.notice(), shown(ada)), (notice, expected))
 
     def test_create_upload_download_and_delete(self):
         ada, ben = self.ada, self.ben

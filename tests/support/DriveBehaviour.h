@@ -18,11 +18,14 @@ inline std::string Tree(const TCloudItems& items) {
 /// What every drive does alike. A drive joins with INSTANTIATE_TYPED_TEST_SUITE_P(Box, DriveBehaviour, TBoxScript).
 ///
 /// `TScript` names the drive's class as TDrive and an error answer as Refusal, and scripts the exact requests of:
-/// - List(service), for the tree "Docs/[inner.txt:5] top.txt:3";
+/// - List(service), for the tree "Docs/[inner.txt:5] top.txt:3", and ListAgain(service) where a drive that has listed
+///   before asks less;
 /// - CreateFolder(service), of "New" in Docs;
 /// - Upload(service), of "up.txt" with the content "hello" into Docs;
 /// - Delete(service), of top.txt;
 /// - Download(service), of top.txt, which gives the expectation that the suite answers.
+/// A drive that throws for a listing that it could not read whole declares ThrowsWhenUnlisted; the others tell it by
+/// LastError.
 template <class TScript>
 class DriveBehaviour : public ServiceTest<typename TScript::TDrive> {
  protected:
@@ -96,14 +99,65 @@ TYPED_TEST_P(DriveBehaviour, TakesNoRefusalForAResult) {
 }
 
 TYPED_TEST_P(DriveBehaviour, SendsNothingForWhatIsNotThere) {
-  Thrown([&] { EXPECT_EQ(this->Storage.Upload(this->Docs(), this->Folder.Path("missing")), nullptr); });
+  const auto missing = this->Folder.Path("missing"), folder = this->Folder.Path();
+  const std::tuple<std::string, int, std::string> unreadable[] = {
+      {missing, ENOENT, "Cannot read file \"" + missing + "\". No such file or directory"},
+      {folder, EISDIR, "Cannot read file \"" + folder + "\". Is a directory"},
+  };
+  for (const auto& [file, error, detail] : unreadable) {
+    EXPECT_EQ(Thrown([&] { EXPECT_EQ(this->Storage.Upload(this->Docs(), file), nullptr); }), "(nothing thrown)");
+    EXPECT_EQ(std::tuple(this->Storage.LastError(), this->Storage.LastErrorDetail()), std::tuple(error, detail));
+  }
   EXPECT_FALSE(this->Storage.Delete(nullptr));
   EXPECT_FALSE(this->Storage.Download(nullptr, this->Folder.Path("target")));
   EXPECT_THAT(this->Folder.Names(), IsEmpty());
 }
 
-REGISTER_TYPED_TEST_SUITE_P(DriveBehaviour, ListsTheTreeAnewEachTime, PutsNewItemsIntoTheTree, DeletesAtTheServiceOnly,
-                            ReplacesTheTargetOnlyByAWholeDownload, TakesNoRefusalForAResult,
-                            SendsNothingForWhatIsNotThere);
+TYPED_TEST_P(DriveBehaviour, NeverGivesAListingThatFailedForAWholeOne) {
+  const auto requests = this->Service.Requests().size();  // those of the whole listing
+  const std::string page = "<html><body>Service Unavailable</body></html>";
+  const TReply faults[] = {
+      {503, "", {"Retry-After: 30"}},
+      {429, TypeParam::Refusal, {"Retry-After: 30"}},
+      {500, page},
+      {401, TypeParam::Refusal},
+      {200, page},  // a proxy's
+      {200, "ab", {}, CutInBody},
+  };
+  for (std::size_t request = 0; request < requests; ++request) {
+    for (const auto& fault : faults) {
+      const auto row = "request " + std::to_string(request) + " answers " + std::to_string(fault.Status);
+      TExposed<typename TypeParam::TDrive> drive;
+      this->Watch(drive);
+      drive.FToken_Access = "acc3ss";
+      TypeParam::List(this->Service);
+      ASSERT_TRUE(this->Service.BreakAt(request, fault));
+      const auto thrown = Thrown([&] { drive.GetDriveInfo(); });
+      if (fault.End == CutInBody) {
+        EXPECT_THAT(thrown, HasSubstr("Cannot open URL")) << row;
+      } else if constexpr (requires { TypeParam::ThrowsWhenUnlisted; }) {
+        EXPECT_THAT(thrown, HasSubstr("No drive info returned")) << row;
+      } else {
+        EXPECT_EQ(thrown, "(nothing thrown)") << row;
+        EXPECT_EQ(drive.LastError(), heInvalidAnswer) << row;
+        EXPECT_THAT(drive.LastErrorDetail(), HasSubstr("HTTP " + std::to_string(fault.Status))) << row;
+      }
+      this->Service.Verify();
+
+      if constexpr (requires { TypeParam::ListAgain(this->Service); }) {
+        request == 0 ? TypeParam::List(this->Service) : TypeParam::ListAgain(this->Service);
+      } else {
+        TypeParam::List(this->Service);
+      }
+      EXPECT_EQ(Thrown([&] { drive.GetDriveInfo(); }), "(nothing thrown)") << row;
+      EXPECT_EQ(Tree(drive.Drive()), this->Listed) << row;
+      EXPECT_EQ(drive.LastError(), 0) << row;
+    }
+  }
+}
+
+REGISTER_TYPED_TEST_SUITE_P(DriveBehaviour, NeverGivesAListingThatFailedForAWholeOne, ListsTheTreeAnewEachTime,
+                            PutsNewItemsIntoTheTree, DeletesAtTheServiceOnly, ReplacesTheTargetOnlyByAWholeDownload,
+                            TakesNoRefusalForAResult, SendsNothingForWhatIsNotThere);
 
 }  // namespace kalvern::test

@@ -176,7 +176,20 @@ class TLoopbackService::TServer : public httplib::Server {
     if (reply.End == Stall) Receive(peer);
     if (reply.End == CertificateRequired) DemandCertificateNow(peer);
     if (reply.End == Stall || reply.End == CutBeforeAnswer || reply.End == CertificateRequired) return false;
+    const auto later = [&](std::string_view line) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      return !FStopping && Write(peer, line);
+    };
+    for (int i = 0; reply.End == Processing && i < 6; ++i) {
+      if (!later("HTTP/1.1 102 Processing\r\n\r\n")) return false;
+    }
     auto text = "HTTP/1.1 " + std::to_string(reply.Status) + " Status\r\n";
+    if (reply.End == HeaderEachSecond) {
+      if (!Write(peer, std::exchange(text, ""))) return false;
+      for (int i = 0; i < 8; ++i) {
+        if (!later("X-Wait: " + std::to_string(i) + "\r\n")) return false;
+      }
+    }
     for (const auto& line : reply.Headers) text += line + "\r\n";
     const auto length = reply.Body.size() + (reply.End == CutInBody ? 1 : 0);
     const bool delimited = reply.End != ClosedWithoutLength && reply.End != CutWithoutLength && reply.End != Endless;
@@ -200,7 +213,7 @@ class TLoopbackService::TServer : public httplib::Server {
       }
     }
     if (reply.End == ClosedWithoutLength && peer.TLS) SSL_shutdown(peer.TLS.get());
-    return reply.End == Whole || reply.End == Trickle;
+    return reply.End == Whole || reply.End == Trickle || reply.End == HeaderEachSecond || reply.End == Processing;
   }
 
   /// Answers the client's first handshake message with the alert, in the clear, as before any key is agreed.
@@ -272,6 +285,14 @@ void TLoopbackService::Otherwise(std::function<TReply(const TRequest&)> answer) 
 
 void TLoopbackService::Otherwise(const TReply& reply) {
   Otherwise([reply](const TRequest&) { return reply; });
+}
+
+bool TLoopbackService::BreakAt(std::size_t index, const TReply& reply) {
+  const std::scoped_lock lock(FState->Lock);
+  if (index >= FState->Script.size()) return false;
+  FState->Script.resize(index + 1);
+  FState->Script.back().FReply = reply;
+  return true;
 }
 
 TReply TLoopbackService::Answer(const TRequest& request) {

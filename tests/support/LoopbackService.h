@@ -38,6 +38,11 @@ struct TReply {
     /// The head at once, then the body a byte at a time, 1.5 s apart: slower than a byte a second, and yet never
     /// still for 2 s.
     Trickle,
+    /// The status line, then a header line "X-Wait: <n>" each second for 8 s, then the rest: no byte of the body for
+    /// 8 s, and yet never still for more than a second.
+    HeaderEachSecond,
+    /// The interim answer "102 Processing" each second, six times, then the answer.
+    Processing,
     /// No length: the answer ends where the connection does, after TLS's close_notify.
     ClosedWithoutLength,
     /// No length, and the socket is closed under the TLS layer without close_notify, as when a connection is cut.
@@ -94,6 +99,9 @@ class TLoopbackService {
   /// Answers whatever comes when the script is used up; without it such a request fails the test.
   void Otherwise(std::function<TReply(const TRequest&)> answer);
   void Otherwise(const TReply& reply);
+  /// The request at `index` of what the script still holds gets `reply` in place of its own answer, and the script
+  /// ends there: a client that is told of a failure asks nothing more. False when the script is shorter.
+  bool BreakAt(std::size_t index, const TReply& reply);
   /// Fails the test unless the script is used up.
   void Verify();
   /// Forgets the script and the requests.

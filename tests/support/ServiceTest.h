@@ -1,6 +1,10 @@
 #pragma once
 
 #include <barrier>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <thread>
 
 #include "kalvern/core/VOVizodBaseIW.h"
@@ -50,6 +54,21 @@ inline void RunTogether(int threads, int rounds, const std::function<void()>& be
     start.arrive_and_wait();
     end.arrive_and_wait();
   }
+}
+
+/// Runs `work` on a thread of its own, and ends the test program with a failure when it has not returned within
+/// `limit`: a wait that never ends fails the test instead of hanging it.
+inline void Within(std::chrono::seconds limit, const std::function<void()>& work) {
+  std::promise<void> done;
+  std::thread worker([&] {
+    work();
+    done.set_value();
+  });
+  if (done.get_future().wait_for(limit) == std::future_status::timeout) {
+    std::fprintf(stderr, "Failure: still waiting after %llds\n", static_cast<long long>(limit.count()));
+    std::_Exit(EXIT_FAILURE);  // what hangs cannot be joined
+  }
+  worker.join();
 }
 
 /// Stands for the user's browser; the application's address is "https://app.test".

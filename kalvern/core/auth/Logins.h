@@ -66,6 +66,14 @@ class TOAuth1Login : public TBase {
     this->GoToRelayed(Flow.Authorize(Flow.Base, this->FToken_Auth, this->App.CallBackURL));
   }
 
+  /// The verifier of a callback for this login's request token, once that callback has spent the routing key
+  /// (SpendRoutingKey); empty for any other callback, which leaves the key for the genuine one.
+  std::string ClaimVerifier(const TStrings& QueryFields) {
+    const auto token = QueryFields.Value("oauth_token"), verifier = QueryFields.Value("oauth_verifier");
+    const bool own = !token.empty() && token == this->FToken_Auth && !verifier.empty();
+    return own && SpendRoutingKey(*this) ? verifier : std::string();
+  }
+
   /// Exchanges the request token and `Verifier` for the access token. When the answer holds it and each of the
   /// `Required` fields, keeps it in FToken_Access and FToken_Access_Secret and gives the answer's fields; otherwise
   /// gives none and leaves the tokens as they were.

@@ -125,7 +125,9 @@ void TKoxCloudServerController::RemoveClient(const TComponent* Client) { Remove(
 
 void TKoxCloudServerController::Remove(const TComponent* Client, bool Linked) {
   std::unique_lock lock(FState->Mutex);
-  FState->Served.wait(lock, [&] { return !FState->BusyElsewhere(Client); });
+  // Inside a callback it waits for none, since one elsewhere may wait for this one through the application's locks;
+  // one that still runs for the client finds no key to spend, and nothing here touches the client.
+  if (!CurrentRouting) FState->Served.wait(lock, [&] { return !FState->BusyElsewhere(Client); });
   for (int i = Clients.Count() - 1; i >= 0; --i) {
     if (Clients[i].FClient == Client) Clients.Delete(i);
   }
@@ -147,24 +149,23 @@ const TRouting* RoutingOf(const TComponent& client) {
   return routing;
 }
 
-}  // namespace
-
-bool SpendRoutingKey(const TComponent& Client) {
-  const auto* routing = RoutingOf(Client);
+/// Moves the entries of `client` from the key of the callback that this thread serves it to none (`spend`), or from
+/// none back to that key, under the lock. True when there were such entries.
+bool Rekey(const TComponent& client, bool spend) {
+  const auto* routing = RoutingOf(client);
   if (!routing) return false;
-  auto& state = *routing->State;
-  const std::scoped_lock lock(state.Mutex);
-  const auto entries = state.Entries(&Client, routing->Key);
-  for (auto* entry : entries) entry->ID.clear();
+  const std::string_view key = routing->Key;
+  const auto [from, to] = spend ? std::pair(key, std::string_view()) : std::pair(std::string_view(), key);
+  const std::scoped_lock lock(routing->State->Mutex);
+  const auto entries = routing->State->Entries(&client, from);
+  for (auto* entry : entries) entry->ID = to;
   return !entries.empty();
 }
 
-void KeepRoutingKey(const TComponent& Client) {
-  const auto* routing = RoutingOf(Client);
-  if (!routing) return;
-  auto& state = *routing->State;
-  const std::scoped_lock lock(state.Mutex);
-  for (auto* entry : state.Entries(&Client, "")) entry->ID = routing->Key;
-}
+}  // namespace
+
+bool SpendRoutingKey(const TComponent& Client) { return Rekey(Client, true); }
+
+void KeepRoutingKey(const TComponent& Client) { Rekey(Client, false); }
 
 }  // namespace kalvern

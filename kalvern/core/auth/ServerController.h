@@ -62,7 +62,9 @@ class TKoxCloudServerController : public TComponent {
   void AddClient(TVOVizodBase& Client);
   /// Writes `Key` into the entries of `Client`.
   void SetKey(const TComponent& Client, const std::string& Key);
-  /// Deletes the entries of `Client`, once no callback runs on it on another thread: afterwards none reaches it.
+  /// Deletes the entries of `Client`, once no callback runs on it on another thread: afterwards none reaches it. Called
+  /// inside a callback, it waits for none, since one elsewhere may be waiting for this one: a callback that still runs
+  /// on `Client` then finishes without a key to spend.
   void RemoveClient(const TComponent* Client);
 
  protected:

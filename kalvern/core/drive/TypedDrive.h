@@ -23,24 +23,32 @@ class TTypedDrive : public TCloudStorageIW {
   /// Where a new item goes: among the children of `Folder`, or to the root when that is no folder.
   TItems& ItemsOf(TCloudItem* Folder) { return AsFolder(Folder) ? TItems::Of(*Folder) : Drive(); }
 
-  /// Appends the folder `Key` to `Items`, and all below it. `Entries(key)` asks for the array of one folder's entries;
-  /// `Fill(item, entry)` reads an entry and gives the key under which it is listed if it is a folder. An entry that
-  /// fails the test `Wanted` makes no item.
-  void ListTree(const std::string& Key, TItems& Items, const auto& Entries, const auto& Fill,
+  /// Appends the folder `Key` to `Items`, and all below it. `Entries(key)` asks for one folder and gives its
+  /// TFolderAnswer; `Fill(item, entry)` reads an entry and gives the key under which it is listed if it is a folder. An
+  /// entry that fails the test `Wanted` makes no item. A folder that the service does not list ends the walk with false
+  /// and ReportUnlisted; a whole walk sets LastError to 0.
+  bool ListTree(const std::string& Key, TItems& Items, const auto& Entries, const auto& Fill,
                 bool (*Wanted)(const TJSONObject&) = nullptr) {
-    WalkFolders({Key, &Items}, [&](const TFolderToList& folder) {
-      std::vector<TFolderToList> below;
-      const TJSONArray entries = Entries(folder.Key);
-      for (const auto& entry : entries.Elements()) {
+    const bool whole = WalkFolders({Key, &Items}, [&](const TFolderToList& folder) {
+      std::optional<std::vector<TFolderToList>> below;
+      const TFolderAnswer answer = Entries(folder.Key);
+      if (!answer.Entries.IsArray()) {
+        ReportUnlisted("the folder \"" + folder.Key + '"', answer.Status);
+        return below;
+      }
+      below.emplace();
+      for (const auto& entry : answer.Entries.Elements()) {
         if (!entry.IsObject() || (Wanted && !Wanted(entry))) continue;
         auto& item = TItems::Cast(*folder.Items).Add();
         std::string key = Fill(item, entry);
         if (item.ItemType != ciFolder) continue;
         auto& children = TItems::Of(item);
-        if (!key.empty()) below.push_back({std::move(key), &children});
+        if (!key.empty()) below->push_back({std::move(key), &children});
       }
       return below;
     });
+    if (whole) SetLastError(heNone);
+    return whole;
   }
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "kalvern/core/VOVizodBase.h"
 #include "kalvern/core/drive/CloudItems.h"
 
@@ -14,7 +16,9 @@ class TVOVizodStorage : public TVOVizodBase {
   /// The items at the root.
   TCloudItems& Drive();
 
-  /// Reads the whole tree anew, which frees every item read before.
+  /// Reads the whole tree anew, which frees every item read before. A drive that does not throw for a folder that the
+  /// service did not list sets LastError to heInvalidAnswer and LastErrorDetail to why, keeps what it read before and
+  /// asks no more; a listing that reads every folder sets LastError to 0.
   virtual void GetDriveInfo() { Drive().Clear(); }
   /// Gives the new item, which is in the tree, or nullptr when the service refused.
   virtual TCloudItem* CreateFolder(TCloudItem* /*ci*/, const std::string& /*FolderName*/) { return nullptr; }
@@ -45,10 +49,20 @@ class TVOVizodStorage : public TVOVizodBase {
     TCloudItems* Items;
   };
 
-  /// Lists a folder and all below it, depth first. `List` reads one folder and gives its sub-folders. A folder that
-  /// lies inside itself is not entered again.
-  static void WalkFolders(TFolderToList Top,
-                          const std::function<std::vector<TFolderToList>(const TFolderToList&)>& List);
+  /// What the service answered for one folder: the status, and the array of the folder's entries, which is absent
+  /// when the answer is no listing.
+  struct TFolderAnswer {
+    int Status = 0;
+    TJSONValue Entries;
+  };
+
+  /// Lists a folder and all below it, depth first. `List` reads one folder and gives its sub-folders, or nothing when
+  /// the service did not list it, which ends the walk with false. A folder that lies inside itself is not entered
+  /// again.
+  static bool WalkFolders(TFolderToList Top,
+                          const std::function<std::optional<std::vector<TFolderToList>>(const TFolderToList&)>& List);
+  /// Tells through LastError that a listing is not whole: the service answered `Status` where `What` was to be listed.
+  void ReportUnlisted(std::string_view What, int Status);
 
  private:
   std::unique_ptr<TCloudItems> FDrive;

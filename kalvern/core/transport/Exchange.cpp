@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "kalvern/core/VOVizodBase.h"
-#include "kalvern/core/transport/Masking.h"
 
 namespace kalvern {
 namespace {
@@ -13,11 +12,12 @@ using TStep = THttpResult::TStep;
 
 /// The family's text, which callers may match, and the client's words, without which a refused certificate or a proxy
 /// that failed would not tell what to mend.
-[[noreturn]] void Throw(const TExchange& exchange, const THttpResult& result, std::string detail) {
+[[noreturn]] void Throw(const TExchange& exchange, const THttpResult& result, std::string_view address,
+                        std::string detail) {
   if (exchange.Failure == TFailure::OpenURL) {
-    throw ETransferError(result.Step == TStep::Open ? "Unable to initialize Wininet"
-                                                    : "Cannot open URL " + MaskCredentials(exchange.Request.URL),
-                         result.Error, std::move(detail));
+    throw ETransferError(
+        result.Step == TStep::Open ? "Unable to initialize Wininet" : "Cannot open URL " + std::string(address),
+        result.Error, std::move(detail));
   }
   const char* send = exchange.Failure == TFailure::StreamedStep ? "HttpQueryInfo" : "HttpSendRequest";
   const std::string steps[] = {"InternetOpen", "InternetConnect", "HttpOpenRequest", send};
@@ -99,6 +99,7 @@ TAnswer TVOVizodBase::Exchange(TExchange exchange) {
     std::string Body;
   };
 
+  HoldCredentials();
   if (Logging && !exchange.StartTag.empty()) {
     const auto& url = exchange.Request.URL;
     auto line = std::string(exchange.StartTag);
@@ -115,7 +116,7 @@ TAnswer TVOVizodBase::Exchange(TExchange exchange) {
   }
   const auto agent = Agent;  // the request holds a view of it, and a handler may change Agent meanwhile
   exchange.Request.Agent = agent;
-  for (auto* name : {&exchange.Upload.Name, &exchange.Download.Name}) *name = MaskCredentials(*name);
+  for (auto* name : {&exchange.Upload.Name, &exchange.Download.Name}) *name = Masked(*name);
   exchange.Request.HoldsAnswer = !exchange.Sink;
   TListener listener(*this, exchange);
   auto result = HttpPerform(exchange.Request, listener);
@@ -126,13 +127,14 @@ TAnswer TVOVizodBase::Exchange(TExchange exchange) {
   if (result.Error) {
     if (Logging && LogLevel == llDetail) Log("HTTPS ERROR:" + std::to_string(result.Error) + ' ' + result.Detail);
     // The words may quote the address, and what an exception says ends up in the application's own logs.
-    auto detail = MaskCredentials(result.Detail);
+    auto detail = Masked(result.Detail);
     const bool remembers = exchange.Failure == TFailure::LastError || exchange.Failure == TFailure::StreamedStep;
     if (remembers && result.Step == TStep::Send) {
       FLastError = result.Error;
       FLastErrorDetail = detail;
     }
-    if (exchange.Failure != TFailure::LastError) Throw(exchange, result, std::move(detail));
+    if (exchange.Failure != TFailure::LastError)
+      Throw(exchange, result, Masked(exchange.Request.URL), std::move(detail));
     return {};
   }
   listener.Upload.Finish();

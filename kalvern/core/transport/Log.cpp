@@ -1,8 +1,28 @@
+#include <algorithm>
+
 #include "kalvern/core/VOVizodBase.h"
+#include "kalvern/core/transport/HeldSecrets.h"
 #include "kalvern/core/transport/Masking.h"
 #include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern {
+
+void TVOVizodBase::TDropHeldSecrets::operator()(THeldSecrets* held) const { delete held; }
+
+void TVOVizodBase::HoldCredentials() const {
+  const std::string_view held[] = {FToken_Access,      FToken_Access_Secret, FToken_Refresh, FToken_Auth,
+                                   FToken_Auth_Secret, FOAuth_Verifier,      App.Secret()};
+  const bool recorded =
+      std::ranges::any_of(held, [](auto value) { return value.size() >= THeldSecrets::ShortestValue; });
+  if (!FHeldSecrets && !recorded) return;
+  if (!FHeldSecrets) FHeldSecrets.reset(new THeldSecrets);
+  FHeldSecrets->Hold(held);
+}
+
+std::string TVOVizodBase::Masked(std::string_view text) const {
+  HoldCredentials();
+  return FHeldSecrets ? MaskCredentials(FHeldSecrets->Mask(text)) : MaskCredentials(text);
+}
 
 std::string TVOVizodBase::LogFileName() const { return FLogFileName ? *FLogFileName : ClassName() + ".LOG"; }
 
@@ -11,8 +31,7 @@ void TVOVizodBase::Log(std::string_view s) const {
   const auto name = LogFileName();
   if (name.empty()) return;
   const bool bare = name.find_first_of("\\/:") == std::string::npos;
-  AppendToPrivateFile(bare ? JoinPath(DocumentsFolder(), name) : name,
-                      DateTimeToIso(Now()) + ':' + MaskCredentials(s) + "\r\n");
+  AppendToPrivateFile(bare ? JoinPath(DocumentsFolder(), name) : name, DateTimeToIso(Now()) + ':' + Masked(s) + "\r\n");
 }
 
 void TVOVizodBase::Log(std::string_view s, TStream& Stream) const {

@@ -93,13 +93,21 @@ std::string TVOVizodBase::HttpsPut(const std::string& url, TStream& AStream, con
 TAnswer TVOVizodBase::SendFile(const TAddress& Address, const TCoreCloudHeaders& Headers, const std::string& FileName,
                                THTTPCommand HttpCommand, const TMultipart& Parts) {
   Log("HTTPS PUT: " + Address.Text());
-  if (!IsReadableFile(FileName)) return {};
+  if (!CanUpload(FileName)) return {};
   if (Parts.HoldsDelimiter()) {
     FLastError = heCancelled;
     return {};
   }
   TFileStream file(FileName);
   return SendStream(Address.Text(), FileName, file, Headers, Parts.Text(), HttpCommand);
+}
+
+bool TVOVizodBase::CanUpload(const std::string& FileName) {
+  const int error = ReadError(FileName);
+  if (error == 0) return true;
+  FLastError = error;
+  FLastErrorDetail = FileErrorText("read file", FileName, error);
+  return false;
 }
 
 }  // namespace kalvern

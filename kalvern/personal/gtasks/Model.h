@@ -61,7 +61,8 @@ class TGTaskListItem : public TCollectionItem {
                     TDateTime UpdatedMin, int MaxResults = 100);
   void GetTaskItems(bool ShowCompleted, bool ShowDeleted, bool ShowHidden, int MaxResults = 100);
   bool HasNextPage() const { return !NextPageToken.empty(); }
-  /// Appends the next page, when there is one.
+  /// Appends the next page, when there is one. An answer that is no page, such as a refusal, appends nothing and leaves
+  /// NextPageToken, so that the paging does not look complete.
   void GetNextTaskItems();
 
   // A task is addressed in the list that holds it, and in this list when it is in none.

@@ -7,11 +7,11 @@ namespace {
 
 constexpr TEndpoint APIBase{Hosts.Google.Api, "/tasks/v1/"};
 
-/// Appends a page of lists or of tasks, and says whether it was one. Google's refusal ends the paging; an answer that
-/// is no object, such as a gateway's, leaves the token for another try.
+/// Appends a page of lists or of tasks, and says whether it was one. Only a page moves the token on: after a refusal,
+/// Google's 503 or 429 and a gateway's page alike, the paging is not complete and the same page can be asked again.
 bool AppendPage(const TAnswer& answer, auto& items, std::string& nextPageToken) {
   const auto page = answer.Result();
-  if (page || answer.Json().IsObject()) nextPageToken = page["nextPageToken"].Text();
+  if (page) nextPageToken = page["nextPageToken"].Text();
   AppendList(items, page["items"]);
   return page.IsObject();
 }
@@ -36,6 +36,7 @@ bool TIWQelCustomGTasks::TestTokens() {
 bool TIWQelCustomGTasks::ReadFirstPage(int MaxResults) {
   const auto answer = SendGet(APIBase("users/@me/lists?key={}&maxResults={}", App.Key(), MaxResults), JSONHeaders());
   TaskLists.Clear();
+  FNextPageToken.clear();  // a new paging
   return AppendPage(answer, TaskLists, FNextPageToken);
 }
 
@@ -97,6 +98,7 @@ void TGTaskListItem::ReadFirstPage(TAddress address, int maxResults) {
   auto& google = Component();
   const auto answer = google.SendGet(address.Add("&maxResults={}", maxResults), google.JSONHeaders());
   TaskItems.Clear();
+  NextPageToken.clear();  // a new paging
   AppendPage(answer, TaskItems, NextPageToken);
 }
 

@@ -15,7 +15,8 @@ class TIWQelCustomGTasks : public TCloudGoogleIW {
   /// Replaces TaskLists by the first page of lists, or by none when Google refuses.
   void GetTaskListItems(int MaxResults = 100) { ReadFirstPage(MaxResults); }
   bool HasNextPage() const { return !FNextPageToken.empty(); }
-  /// Appends the next page, when there is one, and gives TaskLists.
+  /// Appends the next page, when there is one, and gives TaskLists. An answer that is no page, such as a refusal,
+  /// appends nothing and leaves HasNextPage true.
   TGTaskListItems& GetNextTaskListItems();
 
   /// The new item of TaskLists; nullptr when Google refuses.

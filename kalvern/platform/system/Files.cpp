@@ -29,7 +29,7 @@ constexpr unsigned OwnerOnly = 0600, Everybody = 0666;
 constexpr std::size_t WriteBlock = std::size_t{256} * 1024;
 
 [[noreturn]] void Fail(const std::string& action, const std::string& path, int error = errno) {
-  throw Exception("Cannot " + action + " \"" + path + "\". " + std::generic_category().message(error));
+  throw Exception(FileErrorText(action, path, error));
 }
 
 /// The system would stop reading a path at a 0 byte, and so mean another file.
@@ -71,7 +71,18 @@ std::int64_t GetFileSize(const std::string& path) {
   return status && S_ISREG(status->st_mode) ? status->st_size : -1;
 }
 
-bool IsReadableFile(const std::string& path) { return GetFileSize(path) >= 0 && access(path.c_str(), R_OK) == 0; }
+int ReadError(const std::string& path) {
+  const auto status = Status(path);
+  if (!status) return errno;
+  if (!S_ISREG(status->st_mode)) return S_ISDIR(status->st_mode) ? EISDIR : EINVAL;
+  return access(SystemPath(path), R_OK) == 0 ? 0 : errno;
+}
+
+bool IsReadableFile(const std::string& path) { return ReadError(path) == 0; }
+
+std::string FileErrorText(std::string_view action, const std::string& path, int error) {
+  return std::string("Cannot ").append(action).append(" \"" + path + "\". ") + std::generic_category().message(error);
+}
 
 std::vector<std::string> FilesMatching(std::string_view mask) {
   const auto folder = ExtractFilePath(mask), wanted = ExtractFileName(mask);

@@ -114,22 +114,36 @@ const bool CurlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
 std::atomic<int> Forks = 0;
 const bool ForksCounted = pthread_atfork(nullptr, nullptr, [] { Forks.fetch_add(1, std::memory_order_relaxed); }) == 0;
 
-/// A libcurl handle and the connections that it keeps.
-class TClient {
+/// What was made in a process that has forked since belongs to the parent: cleaning it up would end the parent's TLS
+/// sessions, so the child leaves it behind.
+class TBirth {
  public:
-  TClient() = default;
-  TClient(const TClient&) = delete;
-  TClient& operator=(const TClient&) = delete;
-  ~TClient() {
-    // An inherited handle is left behind: cleaning it up would end the TLS sessions of the parent process.
-    if (!Inherited()) curl_easy_cleanup(FHandle);
-  }
-
-  CURL* Handle() const { return FHandle; }
-  /// This process is a fork of the one that the connections belong to.
   bool Inherited() const {
     return ForksCounted ? FForks != Forks.load(std::memory_order_relaxed) : FProcess != getpid();
   }
+
+ private:
+  int FForks = Forks.load(std::memory_order_relaxed);
+  pid_t FProcess = getpid();
+};
+
+/// The connections that one thread keeps for all its handles, so that a handle which must go takes none with it. No
+/// connection is shared between threads, so the share needs no lock.
+class TConnections : public TBirth {
+ public:
+  TConnections() {
+    if (FShare && curl_share_setopt(FShare, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT) != CURLSHE_OK) {
+      curl_share_cleanup(std::exchange(FShare, nullptr));
+    }
+  }
+  TConnections(const TConnections&) = delete;
+  TConnections& operator=(const TConnections&) = delete;
+  ~TConnections() {
+    if (FShare && !Inherited()) curl_share_cleanup(FShare);  // closes the connections, through Close below
+  }
+
+  /// nullptr when libcurl could make none.
+  CURLSH* Share() const { return FShare; }
 
   /// Before each request.
   void Prepare() {
@@ -143,62 +157,96 @@ class TClient {
     }
   }
 
-  /// The libcurl callbacks that keep track of the sockets, with this client as their data.
-  static curl_socket_t Open(TClient* self, curlsocktype /*purpose*/, curl_sockaddr* address) noexcept {
+  /// The libcurl callbacks that keep track of the sockets, with these connections as their data. libcurl keeps the
+  /// data of the handle that opened a connection for its close, so it must live as long as the share.
+  static curl_socket_t Open(TConnections* self, curlsocktype /*purpose*/, curl_sockaddr* address) noexcept {
     const int handle = socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
     if (handle >= 0) self->FSockets.push_back({handle, POLLIN, 0});
     return handle;
   }
 
-  static int Close(TClient* self, curl_socket_t handle) noexcept {
+  static int Close(TConnections* self, curl_socket_t handle) noexcept {
     std::erase_if(self->FSockets, [&](const pollfd& kept) { return kept.fd == handle; });
     return close(handle);
   }
 
  private:
   std::vector<pollfd> FSockets;
-  int FForks = Forks.load(std::memory_order_relaxed);
-  pid_t FProcess = getpid();
+  CURLSH* FShare = CurlReady ? curl_share_init() : nullptr;
+};
+
+/// A libcurl handle.
+class TClient : public TBirth {
+ public:
+  TClient() = default;
+  TClient(const TClient&) = delete;
+  TClient& operator=(const TClient&) = delete;
+  ~TClient() {
+    if (!Inherited()) curl_easy_cleanup(FHandle);
+  }
+
+  CURL* Handle() const { return FHandle; }
+
+ private:
   CURL* FHandle = CurlReady ? curl_easy_init() : nullptr;
 };
 
-/// A client on loan from the calling thread, which keeps idle ones for the sake of their connections.
+/// A client on loan from the calling thread, which keeps idle ones and their connections.
 class TLoan {
  public:
   TLoan() {
-    if (auto* idle = Idle(); idle && !idle->empty()) {
-      FClient = std::move(idle->back());
-      idle->pop_back();
+    if (auto* kept = Kept()) {
+      if (kept->Connections->Inherited()) {
+        kept->Idle.clear();
+        // Left behind whole, since a transfer that a handler forked from may still hold it.
+        static_cast<void>(kept->Connections.release());
+        kept->Connections = std::make_unique<TConnections>();
+      }
+      FConnections = kept->Connections.get();
+      if (!kept->Idle.empty()) {
+        FClient = std::move(kept->Idle.back());
+        kept->Idle.pop_back();
+      }
+    } else {
+      FOwn = std::make_unique<TConnections>();
+      FConnections = FOwn.get();
     }
-    if (!FClient || FClient->Inherited()) FClient = std::make_unique<TClient>();
-    if (Handle()) FClient->Prepare();
+    if (!FClient) FClient = std::make_unique<TClient>();
+    if (Handle()) FConnections->Prepare();
   }
   TLoan(const TLoan&) = delete;
   TLoan& operator=(const TLoan&) = delete;
   ~TLoan() {
-    if (!Handle()) return;
+    if (!Handle() || FOwn) return;
     curl_easy_reset(Handle());  // nothing of this user's stays
     // libcurl 7 keeps the receive buffer of a transfer that failed to resolve a name, and refuses a buffer size while
-    // it has one: such a handle would fail every later request, so it goes, with its connections.
+    // it has one: such a handle would fail every later request, so it goes. Its connections stay in the share.
     if (curl_easy_setopt(Handle(), CURLOPT_BUFFERSIZE, BufferSize) != CURLE_OK) return;
-    if (auto* idle = Idle()) idle->push_back(std::move(FClient));
+    if (auto* kept = Kept()) kept->Idle.push_back(std::move(FClient));
   }
 
   CURL* Handle() const { return FClient->Handle(); }
-  TClient* Client() const { return FClient.get(); }
+  TConnections* Connections() const { return FConnections; }
 
  private:
-  using TClients = std::vector<std::unique_ptr<TClient>>;
+  struct TKept {
+    std::unique_ptr<TConnections> Connections = std::make_unique<TConnections>();
+    /// Before the connections go, since each handle leaves the share when it goes.
+    std::vector<std::unique_ptr<TClient>> Idle;
+  };
 
   /// nullptr for a request from a destructor that runs late in the end of the thread or the program.
-  static TClients* Idle() {
+  static TKept* Kept() {
     thread_local bool gone = false;
     if (gone) return nullptr;
-    thread_local TClients idle;
+    thread_local TKept kept;
     thread_local const TFinally marker([] { gone = true; });
-    return &idle;
+    return &kept;
   }
 
+  /// Only for a request that the thread can no longer keep anything for.
+  std::unique_ptr<TConnections> FOwn;
+  TConnections* FConnections = nullptr;
   std::unique_ptr<TClient> FClient;
 };
 
@@ -297,10 +345,11 @@ class TTransfer {
         });
     Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     Set(CURLOPT_ERRORBUFFER, &FDetail[0]);
-    Set(CURLOPT_OPENSOCKETDATA, FLoan.Client());
-    Set(CURLOPT_OPENSOCKETFUNCTION, TClient::Open);
-    Set(CURLOPT_CLOSESOCKETDATA, FLoan.Client());
-    Set(CURLOPT_CLOSESOCKETFUNCTION, TClient::Close);
+    Set(CURLOPT_SHARE, FLoan.Connections()->Share());
+    Set(CURLOPT_OPENSOCKETDATA, FLoan.Connections());
+    Set(CURLOPT_OPENSOCKETFUNCTION, TConnections::Open);
+    Set(CURLOPT_CLOSESOCKETDATA, FLoan.Connections());
+    Set(CURLOPT_CLOSESOCKETFUNCTION, TConnections::Close);
     if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file) Set(CURLOPT_CAINFO, file);
     if (const char* folder = std::getenv("SSL_CERT_DIR"); folder && *folder) Set(CURLOPT_CAPATH, folder);
 
@@ -405,6 +454,7 @@ class TTransfer {
   }
 
   std::size_t TakeHeader(std::span<char> bytes) {
+    FMovedAt = TClock::now();  // libcurl's byte counts leave out the head and interim answers, which move all the same
     if (FHeadersWhole) return bytes.size();  // a trailer, behind a chunked body
     const std::string_view line(bytes.data(), bytes.size());
     if (line.starts_with("HTTP/")) {  // of an interim answer, or the final one; libcurl has read its status by now
@@ -435,8 +485,8 @@ class TTransfer {
     return bytes.size();
   }
 
-  /// False once `moved`, the bytes that went either way, stayed the same longer than the bound for a stall. Before the
-  /// connection is there, HttpTimeouts.Connect alone bounds the transfer.
+  /// False once `moved`, the bytes of bodies that went either way, stayed the same, and no header line came, for longer
+  /// than the bound for a stall. Before the connection is there, HttpTimeouts.Connect alone bounds the transfer.
   bool Moving(std::int64_t moved) {
     if (FStall.count() <= 0 || FMovedAt == TClock::time_point{}) return true;
     const auto now = TClock::now();

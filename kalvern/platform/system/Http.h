@@ -59,8 +59,8 @@ struct TURLParts {
 /// Process-wide; set before the first request. In seconds.
 struct THttpTimeouts {
   int Connect = 30;
-  /// How long a transfer may move no byte either way once its connection is there; it ends within a second after. 0
-  /// sets no bound.
+  /// How long a transfer may move no byte either way once its connection is there, the bytes of the head and of
+  /// interim answers counted; it ends within a second after. 0 sets no bound.
   int Stall = 60;
 };
 extern THttpTimeouts HttpTimeouts;

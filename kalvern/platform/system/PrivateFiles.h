@@ -21,8 +21,13 @@ std::string ExtractFileExt(std::string_view path);
 
 /// The size in bytes; -1 when there is no such file.
 std::int64_t GetFileSize(const std::string& path);
+/// 0 for a regular file that this process may read; otherwise the system's number for why not, which is EISDIR for a
+/// folder and EINVAL for another kind of file.
+int ReadError(const std::string& path);
 /// True for a regular file that this process may read.
 bool IsReadableFile(const std::string& path);
+/// The text with which the library's file work fails: "Cannot <action> "<path>". " and the system's words on `error`.
+std::string FileErrorText(std::string_view action, const std::string& path, int error);
 /// The sorted paths of the readable files that a mask such as "photos/*.jpg" names; none when its folder is missing.
 /// "*" and "?" are wildcards in the name alone, letter case is ignored, and "*.*" also takes names without a dot.
 std::vector<std::string> FilesMatching(std::string_view mask);

@@ -18,8 +18,8 @@ void TKoxQelFlickr::DoAuth() {
 }
 
 void TKoxQelFlickr::LoginResponse(const TStrings& QueryFields) {
-  const auto verifier = QueryFields.Value("oauth_verifier");
-  if (verifier.empty() || !SpendRoutingKey(*this)) return;
+  const auto verifier = ClaimVerifier(QueryFields);
+  if (verifier.empty()) return;
   Verifier = verifier;
   GetAuthToken();
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "kalvern/core/transport/Masking.h"
 #include "kalvern/core/wire/MemberReader.h"
 
 namespace kalvern::foursquare {
@@ -17,7 +16,7 @@ TAddress Paged(TAddress address, int count, int maximum, int offset) {
 }
 
 std::string ErrorText(const std::string& code, const std::string& type, const std::string& detail) {
-  return MaskCredentials("Error " + code + " (" + type + "): \r" + detail);
+  return "Error " + code + " (" + type + "): \r" + detail;
 }
 
 }  // namespace
@@ -136,7 +135,7 @@ std::string TIWQelCustomFourSquare::Read(const TAddress& Address,
   const auto envelope = answer.Json();
   const auto& meta = envelope["meta"];
   if (meta.IsObject() && meta["code"].Text() != "200") {
-    return ErrorText(meta["code"].Text(), meta["errorType"].Text(), meta["errorDetail"].Text());
+    return Masked(ErrorText(meta["code"].Text(), meta["errorType"].Text(), meta["errorDetail"].Text()));
   }
   if (!meta.IsObject() || !answer.Ok()) {
     return ErrorText(std::to_string(answer.Status), "invalid_answer", "The answer could not be read");

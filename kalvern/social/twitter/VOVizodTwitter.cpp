@@ -22,8 +22,8 @@ void TKoxQelTwitter::DoAuth() {
 
 void TKoxQelTwitter::LoginResponse(const TStrings& QueryFields) {
   if (!QueryFields.Value("denied").empty()) return DoAccessDenied();
-  const auto token = QueryFields.Value("oauth_token"), verifier = QueryFields.Value("oauth_verifier");
-  if (token.empty() || token != FToken_Auth || verifier.empty() || !SpendRoutingKey(*this)) return;
+  const auto verifier = ClaimVerifier(QueryFields);
+  if (verifier.empty()) return;
 
   const auto fields = GetAccessToken(Flow, verifier, {"user_id", "screen_name"});
   if (fields.Count() == 0) return DoAccessDenied();

@@ -48,18 +48,23 @@ const TOAuth2Flow TIWQelCustomAmazonCloudDrive::Flow{
                 "&redirect_uri={%callback}"},
 };
 
-void TIWQelCustomAmazonCloudDrive::GetEndPoint() {
-  const auto account = SendGet(APIBase("/account/endpoint"), {Bearer()}).Result();
-  if (!account) return;
+int TIWQelCustomAmazonCloudDrive::GetEndPoint() {
+  const auto answer = SendGet(APIBase("/account/endpoint"), {Bearer()});
+  const auto account = answer.Result();
+  if (!account) return answer.Status;
   FMetadataUrl = RemoveTrailingSlash(account["metadataUrl"].Text());
   FContentUrl = RemoveTrailingSlash(account["contentUrl"].Text());
   // Every request to them carries the token: an account on hosts that are not Amazon's has no address.
   if (!Hosts.Amazon.Trusts(FMetadataUrl) || !Hosts.Amazon.Trusts(FContentUrl)) FMetadataUrl = FContentUrl = "";
+  return answer.Status;
 }
 
-bool TIWQelCustomAmazonCloudDrive::KnowsEndPoint() {
+bool TIWQelCustomAmazonCloudDrive::KnowsEndPoint(int* Status) {
   const auto known = [&] { return !FMetadataUrl.empty() && !FContentUrl.empty(); };
-  if (!known()) GetEndPoint();
+  if (!known()) {
+    const int status = GetEndPoint();
+    if (Status) *Status = status;
+  }
   return known();
 }
 
@@ -85,13 +90,14 @@ bool TIWQelCustomAmazonCloudDrive::RefreshAccess() {
   return TestTokens();
 }
 
-TJSONArray TIWQelCustomAmazonCloudDrive::ListNodes(const TAddress& ListingPath) {
-  return SendGet(TEndpoint{FMetadataUrl}("/nodes{}", Trusted(ListingPath.Text())), {Bearer()}).Result()["data"];
+TIWQelCustomAmazonCloudDrive::TFolderAnswer TIWQelCustomAmazonCloudDrive::ListNodes(const TAddress& ListingPath) {
+  const auto answer = SendGet(TEndpoint{FMetadataUrl}("/nodes{}", Trusted(ListingPath.Text())), {Bearer()});
+  return {answer.Status, answer.Result()["data"]};
 }
 
 void TIWQelCustomAmazonCloudDrive::GetDriveInfo() {
   Drive().Clear();
-  if (!KnowsEndPoint()) return;
+  if (int status = 0; !KnowsEndPoint(&status)) return ReportUnlisted("the account's addresses", status);
   TAddress listing;
   auto all = ListNodes(listing);
   const auto entries = [&](const std::string& id) {
@@ -104,7 +110,7 @@ void TIWQelCustomAmazonCloudDrive::GetDriveInfo() {
     item.Path = listing.Text();
     return item.ID;
   };
-  ListTree(RootID(all), Drive(), entries, fill, HasName);
+  ListTree(RootID(all.Entries), Drive(), entries, fill, HasName);
 }
 
 TAmazonCloudDriveItem& TIWQelCustomAmazonCloudDrive::AddItem(TCloudItem* Folder, const std::string& ID,
@@ -152,7 +158,7 @@ bool TIWQelCustomAmazonCloudDrive::Download(TCloudItem* ci, const std::string& T
 
 TAmazonCloudDriveItem* TIWQelCustomAmazonCloudDrive::Upload(TCloudItem* Folder, const std::string& FileName) {
   const auto* parent = AsFolder(Folder);
-  if ((Folder && !parent) || !IsReadableFile(FileName)) return nullptr;
+  if ((Folder && !parent) || !CanUpload(FileName)) return nullptr;
   TFileStream file(FileName);
   const auto size = file.Size();
   const auto id = UploadAFile(parent ? parent->ID : "", FileName, file);

@@ -35,10 +35,11 @@ class TIWQelCustomAmazonCloudDrive : public TTypedDrive<TAmazonCloudDriveItem> {
   int GetVersionNr() const override { return MakeVersion(1, 0, 0, 2); }
 
  private:
-  void GetEndPoint();
-  /// Whether the addresses are known, after asking for them if need be.
-  bool KnowsEndPoint();
-  TJSONArray ListNodes(const TAddress& ListingPath);
+  /// Gives the status of Amazon's answer.
+  int GetEndPoint();
+  /// Whether the addresses are known, after asking for them if need be; `Status` then gets the status of that answer.
+  bool KnowsEndPoint(int* Status = nullptr);
+  TFolderAnswer ListNodes(const TAddress& ListingPath);
   /// These give the new node's id, or the empty text.
   std::string CreateAFolder(const std::string& ParentID, const std::string& FolderName);
   std::string UploadAFile(const std::string& ParentID, const std::string& FileName, TStream& Content);

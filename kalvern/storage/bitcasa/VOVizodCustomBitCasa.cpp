@@ -34,8 +34,9 @@ void TIWQelCustomBitCasa::GetDriveInfo() {
 }
 
 void TIWQelCustomBitCasa::GetFolderInfo(const std::string& FolderName, TBitCasaItems& Items) {
-  const auto entries = [&](const std::string& path) {
-    return EntriesOf(SendGet(WithToken(APIBase("folders/{}", Path(RemoveLeadingSlash(path))))));
+  const auto entries = [&](const std::string& path) -> TFolderAnswer {
+    const auto answer = SendGet(WithToken(APIBase("folders/{}", Path(RemoveLeadingSlash(path)))));
+    return {answer.Status, EntriesOf(answer)};
   };
   ListTree(FolderName, Items, entries, [](TBitCasaItem& item, const TJSONObject& entry) {
     item.Read(entry);

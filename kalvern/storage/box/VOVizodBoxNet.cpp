@@ -8,7 +8,9 @@ void TKoxQelBoxNetDrive::DoAuth() {
 }
 
 void TKoxQelBoxNetDrive::LoginResponse(const TStrings& QueryFields) {
-  if (!QueryFields.Value("access_denied").empty() && !Survives(&TKoxQelBoxNetDrive::DoAccessDenied)) return;
+  // Box itself sends error=access_denied; a code that comes along is still redeemed.
+  const bool denied = !QueryFields.Value("access_denied").empty() || QueryFields.Value("error") == "access_denied";
+  if (denied && !Survives(&TKoxQelBoxNetDrive::DoAccessDenied)) return;
   RedeemCode(Flow, QueryFields);
 }
 

@@ -59,8 +59,9 @@ void TIWQelCustomBoxNetDrive::GetFolderInfo(const std::string& FolderName, TBoxN
   if (!Items) return;
   const auto id = FolderID(FolderName);
   Items->Clear();
-  const auto entries = [&](const std::string& folder) -> TJSONArray {
-    return Errors.Result(SendGet(APIBase("folders/{}", folder), {Bearer()}))["item_collection"]["entries"];
+  const auto entries = [&](const std::string& folder) -> TFolderAnswer {
+    const auto answer = SendGet(APIBase("folders/{}", folder), {Bearer()});
+    return {answer.Status, Errors.Result(answer)["item_collection"]["entries"]};
   };
   ListTree(id, *Items, entries, [](TBoxNetItem& item, const TJSONObject& entry) {
     item.FromJSON(entry);
@@ -108,7 +109,7 @@ bool TIWQelCustomBoxNetDrive::Download(TCloudItem* ci, const std::string& Target
 }
 
 TCloudItem* TIWQelCustomBoxNetDrive::Upload(TCloudItem* Folder, const std::string& FileName) {
-  if (!IsReadableFile(FileName)) return nullptr;
+  if (!CanUpload(FileName)) return nullptr;
   const auto placeholder = GetPath();
   const TFinally removal(
       [&, alive = Lifetime()] { alive.expired() ? DeleteFile(placeholder) : RemovePath(placeholder); });

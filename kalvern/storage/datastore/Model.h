@@ -67,9 +67,10 @@ class TDataStore : public TCollectionItem {
 
   /// Replaces Rows and gives their number. Gives 0, and leaves them, when Dropbox refuses.
   int GetRecords();
-  /// A change that Dropbox accepts gives true and moves Revision on; any other leaves its reason in the component's
-  /// LastError. The table's name, the row's ID and the names of its fields lose their blanks and are cut at 32
-  /// characters. A field named "mtime" is sent as a timestamp.
+  /// A change that Dropbox confirms with the revision that it made gives true, moves Revision on and empties the
+  /// component's LastError; any other gives false, keeps Revision and leaves its reason there. The table's name, the
+  /// row's ID and the names of its fields lose their blanks and are cut at 32 characters. A field named "mtime" is sent
+  /// as a timestamp.
   bool InsertRecord(const TDataStoreRow& Row);
   bool UpdateRecord(const TDataStoreRow& Row);
   bool DeleteRecord(const TDataStoreRow& Row);

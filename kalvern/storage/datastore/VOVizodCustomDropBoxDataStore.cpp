@@ -1,6 +1,5 @@
 #include "kalvern/storage/datastore/VOVizodCustomDropBoxDataStore.h"
 
-#include "kalvern/core/transport/Masking.h"
 #include "kalvern/core/wire/MemberReader.h"
 #include "kalvern/storage/datastore/ChangeLists.h"
 
@@ -66,11 +65,15 @@ bool TIWQelCustomDropBoxDataStore::PutDelta(TDataStore& DataStore, const TAddres
   if (!owner) return false;
   const auto answer = owner->SendPost(Address, {owner->Bearer()});
   const auto object = answer.Json();
-  if (answer.Status == 200 && !RefusalOf(object)) {
+  // Dropbox confirms a change by the revision that it made; without it the next change would be sent as stale.
+  if (answer.Status == 200 && object.IsObject() && !RefusalOf(object) && !object["rev"].Text().empty()) {
     DataStore.ReadRevision(object);
+    owner->FLastError.clear();
     return true;
   }
-  if (object.IsObject()) owner->FLastError = MaskCredentials(RefusalOf(object).Text());
+  const auto refusal = object.IsObject() ? RefusalOf(object).Text() : "";
+  owner->FLastError = refusal.empty() ? "Dropbox did not confirm the change: HTTP " + std::to_string(answer.Status)
+                                      : owner->Masked(refusal);
   return false;
 }
 

@@ -12,7 +12,8 @@ class TIWQelCustomDropBoxDataStore : public TDropboxAccount<TCloudStorageIW> {
 
   TDataStoreList DataStoreList{this};
 
-  /// Why the latest change that failed was refused, or "Datastore not found". A success does not reset it.
+  /// Why the latest change was refused: Dropbox's reason, or "Dropbox did not confirm the change: HTTP " and the status
+  /// when it gave none; empty after a change that Dropbox accepted. GetDataStoreByName sets "Datastore not found".
   const std::string& LastError() const { return FLastError; }
 
   /// Replaces DataStoreList, which stays as it is when Dropbox refuses.

@@ -11,6 +11,12 @@ constexpr TEndpoint WebBase{Hosts.Dropbox.Web};
 
 std::string Rooted(std::string_view path) { return '/' + TTextHelpers::RemoveLeadingSlash(path); }
 
+/// Absent also for a path that was deleted, which Dropbox still describes.
+TJSONValue Metadata(const TAnswer& answer) {
+  auto object = answer.Result();
+  return object["is_deleted"] ? TJSONValue() : std::move(object);
+}
+
 }  // namespace
 
 void TIWQelCustomDropBox::SetFileLimit(int Value) {
@@ -24,31 +30,22 @@ void TIWQelCustomDropBox::GetDriveInfo() {
   GetFolderInfo("", Drive());
 }
 
-/// Absent also for a path that was deleted, which Dropbox still describes.
-TJSONValue TIWQelCustomDropBox::Metadata(const TAddress& Address) {
-  auto object = SendGet(Address, {Bearer()}).Result();
-  return object["is_deleted"] ? TJSONValue() : std::move(object);
-}
-
 bool TIWQelCustomDropBox::GetFolderInfo(const std::string& FolderName, TDropBoxItems& Items) {
-  bool listed = false;
-  const auto entries = [&](const std::string& path) {
+  const auto entries = [&](const std::string& path) -> TFolderAnswer {
     const bool limited = FFileLimit != DefaultFileLimit && !path.empty();
     auto address = DropboxAPI("metadata/{}/{}", Root(), EncodedPath(path));
-    TJSONArray contents = Metadata(address.AddIf(limited, "?file_limit={}", FFileLimit))["contents"];
-    listed = listed || contents.IsArray();
-    return contents;
+    const auto answer = SendGet(address.AddIf(limited, "?file_limit={}", FFileLimit), {Bearer()});
+    return {answer.Status, Metadata(answer)["contents"]};
   };
-  ListTree(FolderName, Items, entries, [](TDropBoxItem& item, const TJSONObject& entry) {
+  return ListTree(FolderName, Items, entries, [](TDropBoxItem& item, const TJSONObject& entry) {
     item.FromEntry(entry);
     return RemoveLeadingSlash(entry["path"].Text());
   });
-  return listed;
 }
 
 TDropBoxItem* TIWQelCustomDropBox::GetFileInfo(const std::string& FileName) {
-  const auto object =
-      Metadata(DropboxAPI("metadata/{}/{}?root={}", Root(), EncodedPath(ReplaceAll(FileName, "\\", "/")), Root()));
+  const auto object = Metadata(SendGet(
+      DropboxAPI("metadata/{}/{}?root={}", Root(), EncodedPath(ReplaceAll(FileName, "\\", "/")), Root()), {Bearer()}));
   if (!object) return nullptr;
   // What the answer does not replace would be that of the path before.
   FFileInfo.CreationDate = FFileInfo.ModifiedDate = {};

@@ -26,7 +26,8 @@ class TIWQelCustomDropBox : public TDropboxAccount<TTypedDrive<TDropBoxItem>> {
   void Logout() override;
 
   void GetDriveInfo() override;
-  /// Appends the tree below a folder to `Items`; the empty text is the root. False when Dropbox does not list it.
+  /// Appends the tree below a folder to `Items`; the empty text is the root. False when Dropbox does not list it or a
+  /// folder below it.
   bool GetFolderInfo(const std::string& FolderName, TDropBoxItems& Items);
   /// The item at a path, with the whole path as its FileName; nullptr when it is unknown or deleted. Every call fills
   /// the same object, which is in no tree.
@@ -58,7 +59,6 @@ class TIWQelCustomDropBox : public TDropboxAccount<TTypedDrive<TDropBoxItem>> {
   static constexpr int DefaultFileLimit = 10000;
 
   std::string_view Root() const { return Mode == dmSandbox ? "sandbox" : "dropbox"; }
-  TJSONValue Metadata(const TAddress& Address);
   std::string FileOperation(std::string_view Operation, const std::string& Path);
   bool DownloadPath(const std::string& FileName, const std::string& TargetFile, std::int64_t Size);
   TCloudItem* UploadInto(TCloudItem* Folder, const std::string& FolderName, const std::string& FileName);

@@ -4,7 +4,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "kalvern/core/transport/Masking.h"
 #include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern::gdrive {
@@ -47,9 +46,8 @@ bool TIWQelCustomGDrive::GetFileList(const TForm& Query) {
   std::unordered_set<std::string> followed;
   bool found = false, whole = false;
   for (auto address = APIBase("?corpus=DEFAULT&maxResults=1000&projection=BASIC&{}", Trusted(Query.Text()));;) {
-    const auto answer = SendGetInFileBlocks(address.Add("access_token={}", FToken_Access));
-    const auto page = answer.Result();
-    if (!page && !answer.Json().IsObject()) break;
+    // Any page that is not Google's listing, a gateway's too, leaves the listing incomplete.
+    const auto page = SendGetInFileBlocks(address.Add("access_token={}", FToken_Access)).Result();
     if (!page["items"].IsArray()) {
       throw Exception("No drive info returned. Verify that the Drive API is turned on in the Google services panel");
     }
@@ -165,10 +163,10 @@ TGDriveItem* TIWQelCustomGDrive::SimpleUpload(TCloudItem* Folder, const std::str
 
 TGDriveItem* TIWQelCustomGDrive::UploadAs(TCloudItem* Folder, const std::string& FileName, const TJSONText& Metadata,
                                           bool Convert) {
-  if (!IsReadableFile(FileName)) return nullptr;
+  if (!CanUpload(FileName)) return nullptr;
   const auto answer = CreateFile(Folder, Metadata, Convert);
   const auto id = answer.Result()["id"].Text();
-  if (id.empty()) throw Exception("Upload Error: " + MaskCredentials(answer.Body));
+  if (id.empty()) throw Exception("Upload Error: " + Masked(answer.Body));
   return UpdateFile(Folder, nullptr, id, FileName);
 }
 

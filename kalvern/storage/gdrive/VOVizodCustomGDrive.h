@@ -22,7 +22,8 @@ class TIWQelCustomGDrive : public TGoogleAccount<TTypedDrive<TGDriveItem>> {
   void GetUserInfo() { ReadUserInfo(Profile); }
 
   /// Reads all pages. What is in the trash, or hangs below a folder that is not listed, is left out. Throws "No drive
-  /// info returned..." when Google refuses.
+  /// info returned..." when a page is not Google's listing, Google's refusal or a gateway's page, and GDrive stays
+  /// empty.
   void GetDriveInfo() override { GetFileList({}); }
   /// Replaces GDrive by a flat list of the files and folders whose title equals or contains `FileName`. True when there
   /// was a match and all pages were read. Throws as GetDriveInfo does.

@@ -1,6 +1,5 @@
 #include "kalvern/storage/onedrive/VOVizodCustomWinLive.h"
 
-#include "kalvern/core/transport/Masking.h"
 #include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern::onedrive {
@@ -27,8 +26,9 @@ void TIWQelCustomSkyDrive::GetDriveInfo() {
 }
 
 void TIWQelCustomSkyDrive::GetSkyDriveFolder(const std::string& folderid, TSkyDriveItems& Items) {
-  const auto entries = [&](const std::string& id) -> TJSONArray {
-    return SendGetInFileBlocks(SignURL(APIBase("{}/children?", id))).Result()["value"];
+  const auto entries = [&](const std::string& id) -> TFolderAnswer {
+    const auto answer = SendGetInFileBlocks(SignURL(APIBase("{}/children?", id)));
+    return {answer.Status, answer.Result()["value"]};
   };
   const auto fill = [](TSkyDriveItem& item, const TJSONObject& entry) {
     item.FromJSON(entry);
@@ -69,7 +69,7 @@ TSkyDriveItem* TIWQelCustomSkyDrive::Upload(TCloudItem* Folder, const std::strin
   const auto address = SignURL(APIBase("{}/children/{}/content?", ParentID(Folder), Encoded(name)));
   const auto answer = SendFile(address, {}, FileName, hcPutNoHeader).CleanedUp();
   if (const auto body = answer.Json(); body["error"]) {
-    throw Exception("Error uploading file: " + MaskCredentials(body["error"]["message"].Text()));
+    throw Exception("Error uploading file: " + Masked(body["error"]["message"].Text()));
   }
   const auto id = answer.Result()["id"].Text();
   if (id.empty()) return nullptr;

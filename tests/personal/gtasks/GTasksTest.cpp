@@ -61,6 +61,40 @@ TEST_F(GTasksTest, ReadsListsPageByPage) {
   EXPECT_EQ(std::tuple(Component.TaskLists.Count(), Component.HasNextPage()), std::tuple(0, false));
 }
 
+TEST_F(GTasksTest, KeepsTheNextPageOfAPagingThatFailed) {
+  const std::string page = "<html><body>Service Unavailable</body></html>";
+  const TReply faults[] = {
+      {503,
+       R"({"error":{"errors":[{"domain":"global","reason":"backendError","message":"Backend Error"}],"code":503}})"},
+      {429, R"({"error":{"errors":[{"domain":"usageLimits","reason":"rateLimitExceeded"}],"code":429}})"},
+      {500, page},
+      {200, page},  // a proxy's
+      {401, Refusal},
+      {200, "ab", {}, CutInBody},
+  };
+  const auto nextLists = "GET " + Lists + "?key=KEY&pageToken=p%2B2";
+  const auto nextTasks = "GET " + Tasks + "?key=KEY&pageToken=p%2B2";
+  for (const auto& fault : faults) {
+    const auto row = std::to_string(fault.Status) + ' ' + fault.Body;
+    Service.Expect("GET " + Lists + "?key=KEY&maxResults=2").Reply(Page);
+    Component.GetTaskListItems(2);
+    Service.Expect(nextLists).Reply(fault.Status, fault.Body).End(fault.End);
+    Thrown([&] { Component.GetNextTaskListItems(); });
+    EXPECT_EQ(std::tuple(Component.TaskLists.Count(), Component.HasNextPage()), std::tuple(2, true)) << row;
+    Service.Expect(nextLists).Reply(R"({"items":[{"id":"L3"}]})");
+    EXPECT_EQ(Component.GetNextTaskListItems().Count(), 3);
+    EXPECT_FALSE(Component.HasNextPage());
+
+    auto& list = ReadTasks();
+    Service.Expect(nextTasks).Reply(fault.Status, fault.Body).End(fault.End);
+    Thrown([&] { list.GetNextTaskItems(); });
+    EXPECT_EQ(std::tuple(list.TaskItems.Count(), list.NextPageToken), std::tuple(2, "p+2")) << row;
+    Service.Expect(nextTasks).Reply(R"({"items":[{"id":"t3"}]})");
+    list.GetNextTaskItems();
+    EXPECT_EQ(std::tuple(list.TaskItems.Count(), list.HasNextPage()), std::tuple(3, false));
+  }
+}
+
 TEST_F(GTasksTest, AddsRenamesAndDeletesAList) {
   Service.Expect("POST " + Lists + "/?key=KEY")
       .Headers(Headers)
@@ -94,10 +128,11 @@ TEST_F(GTasksTest, ReadsTasksPageByPageAndThroughFilters) {
   list.GetNextTaskItems();
   EXPECT_EQ(tasks.FindById("t3")->Index(), 3);
 
+  list.NextPageToken = "p+9";  // of an earlier paging, which a refused first page does not continue
   Service.Expect("GET " + Tasks + "?key=KEY&showCompleted=true&showDeleted=false&showHidden=false&maxResults=50")
       .Reply(401, Refusal);
   list.GetTaskItems(true, false, false, 50);
-  EXPECT_EQ(tasks.Count(), 0);
+  EXPECT_EQ(std::tuple(tasks.Count(), list.HasNextPage()), std::tuple(0, false));
   Service.Expect("GET " + Tasks +
                  "?key=KEY&completedMin=2001-01-01T00:00:00.000Z&completedMax=2002-01-01T00:00:00.000Z"
                  "&dueMax=2004-01-01T00:00:00.000Z&updatedMin=2005-01-01T06:07:08.000Z&maxResults=5");

@@ -268,6 +268,92 @@ TEST_F(FacebookTest, GivesTheWholeAnswerOfAWriteAndMasksOnlyTheLog) {
                                             R"(for key='***'","type":"OAuthException"}})"));
 }
 
+/// Signs in with tokens long enough to be real ones, which the service sends percent-encoded.
+class FacebookHeldTest : public FacebookTest {
+ protected:
+  void SignIn(const std::string& access) {
+    Service.Expect("GET " + Graph + "oauth/access_token?<*>")
+        .Reply("access_token=" + TTextHelpers::URLEncode(access) + "&expires=5183999");
+    Get("me" + ProfileFields + "access_token=<*>").Reply(User);
+    LoginAgain({"code=c0de"}, "clientid");
+  }
+
+  std::string Logged(std::string_view text) {
+    Component.Log(text);
+    return LogLines().back();
+  }
+
+  const std::string Access = "AT-7f3K|9qZ/x2Lm", Refresh = "RT-5mQ8wE1vY4", Secret = "S3cretOfTheApp";
+};
+
+TEST_F(FacebookHeldTest, LogsNoCredentialThatItHoldsWhereverItStands) {
+  Component.App.SetSecret(Secret);
+  SignIn(Access);
+  Component.FToken_Refresh = Refresh;
+  Component.FToken_Access_Secret = "TS-c4Nw8Hq2";
+  Component.FToken_Auth_Secret = "AS-%2Bq9vR3w";  // as an OAuth 1.0a answer gave it, undecoded
+  Component.FToken_Access = "sh0rt-t";            // too short to be told from a word: left to the names around it
+  for (const auto& [text, expected] : std::initializer_list<std::pair<std::string, std::string>>{
+           {R"({"error":{"message":"Malformed access token AT-7f3K|9qZ/x2Lm","type":"OAuthException","code":190}})",
+            R"({"error":{"message":"Malformed access token ***","type":"OAuthException","code":190}})"},
+           {R"({"error":"invalid_grant","error_description":"refresh token RT-5mQ8wE1vY4 expired"})",
+            R"({"error":"invalid_grant","error_description":"refresh token *** expired"})"},
+           {"GET https://graph.facebook.com/v2.4/me?access%5Ftoken=AT-7f3K%7C9qZ%2Fx2Lm&fields=id",
+            "GET https://graph.facebook.com/v2.4/me?access%5Ftoken=***&fields=id"},
+           {R"({"\u0061ccess_token":"AT-7f3K|9qZ\/x2Lm"})", R"({"\u0061ccess_token":"***"})"},
+           {"the client secret S3cretOfTheApp was refused", "the client secret *** was refused"},
+           // as the component sends it, as another encoder writes it, and as JSON escapes it
+           {"next=https%3A%2F%2Fapp.test%2F%3Ft%3DAT-7f3K%7C9qZ%2Fx2Lm%26x%3D1 AT-7f3K%7c9qZ%2fx2Lm",
+            "next=https%3A%2F%2Fapp.test%2F%3Ft%3D***%26x%3D1 ***"},
+           {R"({"sent":"AT-7f3K\u007C9qZ/x2Lm","with":"TS-c4Nw8Hq2"}RT-5mQ8wE1vY4)",
+            R"({"sent":"***","with":"***"}***)"},
+           {"key S3cretOfTheApp&TS-c4Nw8Hq2 / S3cretOfTheApp%26TS-c4Nw8Hq2", "key ***&*** / ***%26***"},
+           {"AS-%2Bq9vR3w AS-%252Bq9vR3w AS-+q9vR3w", "*** *** ***"},
+           {"%4AT-7f3K|9qZ/x2Lm after what reads as an escape", "%4*** after what reads as an escape"},
+           // what only shares a part of a held value, and a short token, stay
+           {"AT-7f3K|9qZ/x2L RT-5mQ8wE1vY S3cretOfTheAp sh0rt-t sh0rt-tail", ""},
+           {"AT-7f3K%7C9qZ%2Fx2L %S3cretOfTheApX \\RT-5mQ8wE1vY\\4", ""},
+       }) {
+    EXPECT_EQ(Logged(text), expected.empty() ? text : expected) << text;
+  }
+  // A value that holds others is masked whole.
+  Component.FToken_Refresh = "RT-S3cretOfTheApp-TS-c4Nw8Hq2-9";
+  EXPECT_EQ(Logged("refused: RT-S3cretOfTheApp-TS-c4Nw8Hq2-9."), "refused: ***.");
+}
+
+TEST_F(FacebookHeldTest, KeepsMaskingATokenThatWasReplaced) {
+  SignIn(Access);
+  Service.Expect("GET https://www.facebook.com/logout.php?<*>");
+  Component.Logout();
+  EXPECT_EQ(Logged("AT-7f3K|9qZ/x2Lm"), "***");
+  SignIn("AT-second-user-42");
+  EXPECT_EQ(Logged("AT-7f3K|9qZ/x2Lm AT-second-user-42"), "*** ***");
+  // A token that was sent, even with the log off, stays masked once a refresh has replaced it.
+  Component.FToken_Refresh = Refresh;
+  Component.Logging = false;
+  Get("me?access_token=<*>").Reply("{}");
+  EXPECT_TRUE(Component.TestTokens());
+  Component.FToken_Refresh = "RT-replacement-7";
+  Component.Logging = true;
+  EXPECT_EQ(Logged("RT-5mQ8wE1vY4 RT-replacement-7"), "*** ***");
+}
+
+TEST_F(FacebookHeldTest, MasksAHeldValueInTheWordsOfAFailedRequest) {
+  SignIn(Access);
+  Component.FToken_Refresh = Refresh;
+  TMemoryStream stream("x");
+  std::string response;
+  try {
+    Component.HttpsPost("name", Refresh + ".invalid", "/r", {}, stream, response);
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const ETransferError& error) {
+    EXPECT_THAT(error.what(), Fits("HttpQueryInfo Error <*>: Could not resolve host: ***.invalid"));
+    EXPECT_EQ(error.Detail(), "Could not resolve host: ***.invalid");
+  }
+  EXPECT_EQ(Component.LastErrorDetail(), "Could not resolve host: ***.invalid");
+  EXPECT_THAT(LogLines().back(), Fits("HTTPS ERROR:<*> Could not resolve host: ***.invalid"));
+}
+
 TEST_F(FacebookTest, UploadsAPhoto) {
   const auto file = Folder.Write("sea.jpg", "JPEG");
   Service.Expect("POST " + Api + "me/photos?" + Token)

@@ -90,7 +90,7 @@ TEST_F(FlickrTest, SignsInFromConnectToOnConnected) {
               "&oauth_token=r%2B1&oauth_verifier=c0de%26&oauth_version=1.0&oauth_signature=<*>")
       .Reply(AccessToken);
   Callback({"oauth_token=r+1"}, "clientid");  // without a verifier it redeems nothing
-  Callback({"oauth_verifier=c0de&"}, "clientid");
+  Callback({"oauth_token=r+1", "oauth_verifier=c0de&"}, "clientid");
   EXPECT_EQ(std::tuple(Stored("ACCESS_TOKEN"), Component.UserID), std::tuple("acc3ss", ""));
   ExpectKeySpent("clientid");
   Get("test.login", "", Ok(User));
@@ -106,13 +106,42 @@ TEST_F(FlickrTest, AFailedLoginStoresAndReportsNothing) {
   EXPECT_EQ(Web.Destination(), "relay " + OAuth + "authorize?oauth_token=&perms=delete");
   Callback({}, "clientid");
   for (const char* answer : {"oauth_problem=x&debug_sbs=oauth_token=a&oauth_token_secret=b&c=d&e=f", "oauth_token=a"}) {
-    Service.Expect("GET <*>request_token<*>").Reply(401, RequestToken);
+    Service.Expect("GET <*>request_token<*>").Reply(RequestToken);
     Component.DoAuth();
     Service.Expect("GET <*>access_token<*>").Reply(answer);
-    Callback({"oauth_verifier=c0de"}, "clientid");
+    Callback({"oauth_token=r+1", "oauth_verifier=c0de"}, "clientid");
   }
   EXPECT_EQ(Component.FToken_Access, "");
   EXPECT_THAT(Events, IsEmpty());
+}
+
+TEST_F(FlickrTest, ACallbackOfAnotherRequestTokenSpendsNoKey) {
+  const TStringList genuine{"oauth_token=r+1", "oauth_verifier=c0de"};
+  const struct {
+    const char* Name;
+    std::vector<TStringList> Strays;
+  } rows[] = {
+      {"the genuine callback alone", {}},
+      {"strays with the key first",
+       {{"oauth_token=another", "oauth_verifier=att4ck"},
+        {"oauth_token=R+1", "oauth_verifier=att4ck"},
+        {"oauth_token=", "oauth_verifier=att4ck"},
+        {"oauth_verifier=att4ck"}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    Events.clear();
+    Service.Expect("GET <*>request_token<*>").Reply(RequestToken);
+    Component.DoAuth();
+    for (const auto& stray : row.Strays) Callback(stray, "clientid");
+    Service.Expect("GET " + OAuth + "access_token?<*>&oauth_token=r%2B1&oauth_verifier=c0de&<*>").Reply(AccessToken);
+    Callback(genuine, "clientid");
+    EXPECT_THAT(Events, ElementsAre("token", "connected"));
+    // Played again, the genuine callback finds its key spent.
+    Callback(genuine, "clientid");
+    EXPECT_THAT(Events, ElementsAre("token", "connected"));
+    EXPECT_EQ(Controller.Clients[0].ID, "");
+  }
 }
 
 TEST_F(FlickrTest, OnlyAnOkAnswerIsAResult) {

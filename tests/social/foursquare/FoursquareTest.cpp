@@ -204,9 +204,12 @@ TEST_F(FoursquareTest, ChecksIn) {
 
 TEST_F(FoursquareTest, GivesAnErrorTextForAllButASuccess) {
   const std::string unreadable = " (invalid_answer): \rThe answer could not be read";
+  Component.App.SetSecret("CL13NT-s3cret-OfTheApp");  // held, so never shown
   for (const auto& [status, answer, error] : std::vector<std::tuple<int, std::string, std::string>>{
            {400, R"({"meta":{"code":400,"errorType":"param_error","errorDetail":"Bad ?oauth_token=acc3ss"}})",
             "Error 400 (param_error): \rBad ?oauth_token=***"},
+           {401, R"({"meta":{"code":401,"errorType":"invalid_auth","errorDetail":"CL13NT-s3cret-OfTheApp refused"}})",
+            "Error 401 (invalid_auth): \r*** refused"},
            {200, R"({"meta":{"code":429}})", "Error 429 (): \r"},
            {502, "Bad Gateway", "Error 502" + unreadable},
            {200, R"({"response":{"categories":[{}]}})", "Error 200" + unreadable},

@@ -47,6 +47,9 @@ struct TAmazonScript {
 
   static void List(TLoopbackService& service) {
     ExpectEndPoint(service);
+    ListAgain(service);
+  }
+  static void ListAgain(TLoopbackService& service) {
     service.Expect("GET " + Meta + "nodes").Headers({BearerHeader}).Reply(Nodes({TopNode, RootNode, DocsNode}));
     service.Expect("GET " + Meta + "nodes/R/children").Reply(Nodes({DocsNode, TopNode}));
     service.Expect("GET " + Meta + "nodes/11/children")

@@ -91,6 +91,42 @@ TEST_F(BoxTest, SignsInFromConnectToOnConnected) {
   ExpectKeySpent();
 }
 
+TEST_F(BoxTest, HearsARefusalInEitherForm) {
+  const struct {
+    const char* Name;
+    TStringList Fields;
+    TLines Heard;
+  } rows[] = {
+      {"Box's own",
+       {"error=access_denied", "error_description=The user denied access to your application"},
+       {"denied"}},
+      {"the field access_denied", {"access_denied=1"}, {"denied"}},
+      {"another error", {"error=invalid_request", "error_description=Invalid response_type"}, {}},
+      {"Box's own with a code", {"error=access_denied", "code=c0de"}, {"denied", "token", "connected"}},
+  };
+  const auto exchange = [&](const std::string& code) {
+    Service.Expect("POST https://api.box.com/oauth2/token")
+        .Body("code=" + code + "&<*>")
+        .Reply(R"({"access_token":"acc3ss"})");
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    Events.clear();
+    Component.DoAuth();
+    const bool code = row.Fields.IndexOfName("code") >= 0;
+    if (code) exchange("c0de");
+    Callback(row.Fields);
+    EXPECT_EQ(Events, row.Heard);
+    if (code) continue;
+    // Without a code the key stays, and the visitor may still approve.
+    exchange("c0de2");
+    Callback({"code=c0de2"});
+    auto approved = row.Heard;
+    approved.insert(approved.end(), {"token", "connected"});
+    EXPECT_EQ(Events, approved);
+  }
+}
+
 TEST_F(BoxTest, StoresTheTokensOfARefreshAtOnce) {
   Component.SaveTokens();
   Service.Expect("GET " + Api + "users/me").Reply(401);

@@ -175,17 +175,39 @@ TEST_F(DataStoreTest, KeepsTheChangeListValidJSON) {
   EXPECT_EQ(sent(), R"(["U")" + target + TrickyInJSON + R"(":["D"]}])");
 }
 
-TEST_F(DataStoreTest, TellsWhyAChangeWasRefused) {
+TEST_F(DataStoreTest, TellsWhyEachChangeWasRefused) {
   auto& store = Open();
+  Component.FToken_Refresh = "r3fresh-LongEnoughToBeReal";  // held, so never shown
+  Row.AddData("name", "x");
+  const std::function<bool()> changes[] = {
+      [&] { return store.InsertRecord(Row); },
+      [&] { return store.UpdateRecord(Row); },
+      [&] { return store.DeleteRecord(Row); },
+      [&] { return store.DeleteFields(Row, {"name"}); },
+  };
+  const std::string page = "<html><body>Service Unavailable</body></html>";
+  const std::string unconfirmed = "Dropbox did not confirm the change: HTTP ";
   for (const auto& [status, answer, reason] : {
-           std::tuple{400, R"({"error":"bad access_token=acc3ss","rev":9})", "bad access_token=***"},
-           {200, R"({"error":"no"})", "no"},
+           std::tuple<int, std::string, std::string>{400, R"({"error":"bad access_token=acc3ss","rev":9})",
+                                                     "bad access_token=***"},
+           {200, R"({"error":"no","rev":9})", "no"},
+           {400, R"({"error":"r3fresh-LongEnoughToBeReal was revoked"})", "*** was revoked"},
            {200, R"({"conflict":"stale"})", "stale"},
-           {500, "", "stale"},
+           {503, "", unconfirmed + "503"},
+           {429, "", unconfirmed + "429"},
+           {500, page, unconfirmed + "500"},
+           {200, page, unconfirmed + "200"},  // a proxy's
+           {200, "{}", unconfirmed + "200"},
        }) {
-    ExpectDelta(4, "<*>").Reply(status, answer);
-    EXPECT_FALSE(store.DeleteRecord(Row));
-    EXPECT_EQ(Component.LastError(), reason);
+    for (const auto& change : changes) {
+      const auto revision = store.Revision;
+      ExpectDelta(revision, "<*>").Reply(status, answer);
+      EXPECT_FALSE(change()) << answer;
+      EXPECT_EQ(std::tie(store.Revision, Component.LastError()), std::tuple(revision, reason)) << answer;
+      ExpectDelta(revision, "<*>");
+      EXPECT_TRUE(change());
+      EXPECT_EQ(std::tie(store.Revision, Component.LastError()), std::tuple(revision + 1, "")) << answer;
+    }
   }
   EXPECT_FALSE(TDataStore().DeleteRecord(Row));
 }

@@ -105,8 +105,10 @@ TEST_F(DropboxTest, AppendsAFolderOfTheSandboxWithItsLimit) {
   for (const int limit : {500, 0, 25001}) Component.SetFileLimit(limit);
   TDropBoxItems items(&Component);
   Service.Expect(Api + "metadata/sandbox/").Reply(Listing(DocsEntry));
+  // Dropbox lists no folder that holds more than the limit.
   Service.Expect(Api + "metadata/sandbox/Docs?file_limit=500").Reply(406);
-  EXPECT_TRUE(Component.GetFolderInfo("", items));
+  EXPECT_FALSE(Component.GetFolderInfo("", items));
+  EXPECT_EQ(Component.LastErrorDetail(), R"(No listing of the folder "Docs": HTTP 406)");
   Service.Expect(Api + "metadata/sandbox/" + TrickyPath + "?file_limit=500").Reply(Listing(InnerEntry));
   EXPECT_TRUE(Component.GetFolderInfo(Tricky, items));
   Service.Expect(Api + "metadata/sandbox/Old?file_limit=500").Reply(R"({"is_deleted":true,"contents":[{}]})");

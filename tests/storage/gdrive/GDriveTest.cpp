@@ -43,6 +43,7 @@ TExpectation& ExpectContent(TLoopbackService& service, const std::string& id, co
 struct TGDriveScript {
   using TDrive = TKoxQelGDrive;
   static constexpr const char* Refusal = R"({"error":{"code":401,"message":"Invalid Credentials"}})";
+  static constexpr bool ThrowsWhenUnlisted = true;
 
   static void List(TLoopbackService& service) {
     const auto content = R"(,"fileSize":"3","etag":"7","downloadUrl":")" +
@@ -141,14 +142,28 @@ TEST_F(GDriveTest, SearchesIntoAFlatList) {
   EXPECT_EQ(Tree(Component.GDrive()), "inner.txt:5 Docs/[]");
 }
 
-TEST_F(GDriveTest, KeepsThePagesOfAListingThatBreaksOffOrRunsInACircle) {
-  for (const auto& last : {std::string("<html>"), Page({}, Files + "?page=2")}) {
-    Service.Expect(ListRequest + "<*>").Reply(Page({Docs}, Files + "?page=2"));
-    Service.Expect("GET " + Files + "?page=2&" + Token).Reply(Page({Inner}, Files + "?page=3"));
-    Service.Expect("GET " + Files + "?page=3&" + Token).Reply(last);
-    EXPECT_FALSE(Component.SearchFile("o"));
-    EXPECT_EQ(Tree(Component.GDrive()), "Docs/[] inner.txt:5");
+TEST_F(GDriveTest, ThrowsForALaterPageThatIsNoListing) {
+  const std::string page = "<html><body>Service Unavailable</body></html>";
+  const std::string backendError = R"({"error":{"errors":[{"reason":"backendError"}],"code":503}})";
+  for (const auto& fault : {TReply{503, page, {"Retry-After: 30"}}, TReply{503, backendError},
+                            TReply{429, R"({"error":{"code":429,"message":"Rate Limit Exceeded"}})"}, TReply{500, page},
+                            TReply{200, page}}) {
+    ListedTop();
+    Service.Expect(ListRequest + Token).Reply(Page({Docs}, Files + "?page=2"));
+    Service.Expect("GET " + Files + "?page=2&" + Token).Reply(fault.Status, fault.Body, fault.Headers);
+    EXPECT_EQ(Thrown([&] { Component.GetDriveInfo(); }),
+              "No drive info returned. Verify that the Drive API is turned on in the Google services panel")
+        << fault.Status;
+    EXPECT_EQ(Tree(Component.GDrive()), "");
   }
+}
+
+TEST_F(GDriveTest, KeepsThePagesOfAListingThatRunsInACircle) {
+  Service.Expect(ListRequest + "<*>").Reply(Page({Docs}, Files + "?page=2"));
+  Service.Expect("GET " + Files + "?page=2&" + Token).Reply(Page({Inner}, Files + "?page=3"));
+  Service.Expect("GET " + Files + "?page=3&" + Token).Reply(Page({}, Files + "?page=2"));
+  EXPECT_FALSE(Component.SearchFile("o"));
+  EXPECT_EQ(Tree(Component.GDrive()), "Docs/[] inner.txt:5");
 }
 
 TEST_F(GDriveTest, ReadsAndCopiesOneFile) {
@@ -189,6 +204,14 @@ TEST_F(GDriveTest, SendsNoContentWithoutAnID) {
         .Reply(answer);
     EXPECT_EQ(Thrown([&] { Component.Upload(nullptr, file, Tricky); }), "Upload Error: " + answer);
   }
+}
+
+TEST_F(GDriveTest, ShowsNoHeldTokenInTheServicesWordsOnAFailedUpload) {
+  Component.FToken_Refresh = "1/r3fresh-LongEnoughToBeReal";
+  ExpectMetadata(Service, R"({"title": "up.txt","description": "","mimeType": "text/plain"})")
+      .Reply(R"({"error":{"message":"refresh token 1/r3fresh-LongEnoughToBeReal was revoked"}})");
+  EXPECT_EQ(Thrown([&] { Component.Upload(nullptr, Folder.Write("up.txt", "hello")); }),
+            R"(Upload Error: {"error":{"message":"refresh token *** was revoked"}})");
 }
 
 // files.insert reads "convert" from the query only; the File resource has no such member.

@@ -145,6 +145,12 @@ TEST_F(OneDriveTest, UploadsOntoTheItemOfExactlyThatName) {
   ExpectContent(Service, "root", "a%20b%26%C3%A4").Reply(401, TOneDriveScript::Refusal);
   EXPECT_EQ(Thrown([&] { Component.Upload(nullptr, Folder.Write("a b&ä", "hello")); }),
             "Error uploading file: Sign in");
+  // The service's words show no credential that the component holds.
+  Component.FToken_Refresh = "MCr3fresh-LongEnoughToBeReal";
+  ExpectContent(Service, "root", "up.txt")
+      .Reply(401, R"({"error":{"message":"MCr3fresh-LongEnoughToBeReal expired"}})");
+  EXPECT_EQ(Thrown([&] { Component.Upload(nullptr, Folder.Write("up.txt", "hello")); }),
+            "Error uploading file: *** expired");
 }
 
 TEST_F(OneDriveTest, SurvivesHostileAnswers) {
