@@ -157,7 +157,7 @@ void ManyUsers(int count) {
                 1 / Median(barePerRequest), *std::ranges::min_element(throughput),
                 *std::ranges::max_element(throughput));
   Print(name("requests : bare libcurl").c_str(), figure, Median(throughput), TBound::AtLeast, 0.9);
-  Ratio(name("processor time a request : bare").c_str(), oursProcessor, bareProcessor, TBound::None, 0, "µs", 1e6);
+  Ratio(name("processor time a request : bare").c_str(), oursProcessor, bareProcessor, TBound::AtMost, 1.1, "µs", 1e6);
   Print(name("share of the time that nginx is busy").c_str(), "the most of its rounds", nginxBusy);
   Print(name("TLS connections a thread").c_str(), "the most of its rounds", connections / Threads, TBound::AtMost, 1);
   Print(name("memory of an idle component").c_str(), "KiB", perComponent / 1024, TBound::AtMost, 8);

@@ -57,12 +57,17 @@ class TVOVizodBase::TMeter {
  private:
   void Report(std::int64_t position) {
     FReported = position;
+    // Only a handler can end the component, so its life is watched from the first event on, and a request without
+    // events costs it nothing.
+    if (!FWatched) FAlive = FComponent.Lifetime();
+    FWatched = true;
     (FComponent.*FReport)(Progress.Name, position, Progress.Total);
     if (FAlive.expired()) throw Exception("The component was destroyed during its transfer");
   }
 
   TVOVizodBase& FComponent;
-  std::weak_ptr<const void> FAlive = FComponent.Lifetime();
+  std::weak_ptr<const void> FAlive;
+  bool FWatched = false;
   TReport FReport;
   std::int64_t FPosition, FReported;
 };
@@ -95,7 +100,16 @@ TAnswer TVOVizodBase::Exchange(TExchange exchange) {
   };
 
   HoldCredentials();
-  if (!exchange.StartLine.empty()) Log(exchange.StartLine);
+  if (Logging && !exchange.StartTag.empty()) {
+    const auto& url = exchange.Request.URL;
+    auto line = std::string(exchange.StartTag);
+    if (const TURLParts parts(url); exchange.StartNamesHost) {
+      line.append(TURLParts(parts.Origin()).Authority).append(parts.Resource);
+    } else {
+      line += url;
+    }
+    Log(line);
+  }
   // GetOAuthHeader ends its value with CR LF, and libcurl ends each line itself.
   for (auto& [name, value] : exchange.Request.Headers) {
     if (value.ends_with("\r\n")) value.resize(value.size() - 2);

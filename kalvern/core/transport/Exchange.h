@@ -37,8 +37,10 @@ struct TExchange {
 
   THttpRequest Request;
   TFailure Failure = TFailure::Step;
-  /// An empty one is not logged. The answer is logged at llDetail only.
-  std::string StartLine;
+  /// The log's first line is this tag and the address, or only its host and resource when `StartNamesHost`; it is
+  /// written, and made, only while the component logs. An empty tag writes none. The answer is logged at llDetail only.
+  std::string_view StartTag;
+  bool StartNamesHost = false;
   std::string_view StatusTag, AnswerTag;
   /// The statuses whose answer is read; all when empty.
   std::span<const int> ReadStatuses;

@@ -27,10 +27,8 @@ TExchange Describe(const THostForm& form, const std::string& url, const TCoreClo
                    std::string_view body) {
   TExchange exchange;
   exchange.Request = {.Verb = std::string(form.Verb), .URL = url, .Headers = headers, .Body = body};
-  if (const TURLParts parts(url); !form.StartTag.empty()) {
-    const auto origin = parts.Origin();
-    exchange.StartLine.append(form.StartTag).append(TURLParts(origin).Authority).append(parts.Resource);
-  }
+  exchange.StartTag = form.StartTag;
+  exchange.StartNamesHost = true;
   exchange.StatusTag = form.StatusTag;
   exchange.AnswerTag = form.AnswerTag;
   exchange.ReadStatuses = form.ReadStatuses;

@@ -28,7 +28,7 @@ TExchange Describe(const std::string& url, const TCoreCloudHeaders& headers, int
   TExchange exchange;
   exchange.Request = {.URL = url, .Headers = headers};
   exchange.Failure = TExchange::TFailure::OpenURL;
-  exchange.StartLine = "HTTPS GET: " + url;
+  exchange.StartTag = "HTTPS GET: ";
   exchange.AnswerTag = sink ? "" : ResultTag;
   exchange.Sink = std::move(sink);
   exchange.Download = {.Name = url, .Block = block, .Total = size, .MarksEnd = true};

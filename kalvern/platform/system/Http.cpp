@@ -13,6 +13,7 @@
 #include <climits>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "kalvern/platform/classes/Finally.h"
@@ -34,6 +35,8 @@ constexpr long BufferSize = 256L * 1024;
 // leaves the cache before its end is sent.
 constexpr long UploadBlock = 64L * 1024;
 constexpr int MostRedirects = 10;
+/// Room for the header lines of most answers, which would otherwise grow their text several times.
+constexpr std::size_t HeadersBlock = 1024;
 
 /// libcurl has no code of its own for the alert by which a server asks for a client certificate.
 bool AsksForCertificate(std::string_view detail) { return Contains(detail, "certificate required"); }
@@ -81,7 +84,17 @@ bool IsToken(std::string_view text) {
          std::ranges::all_of(text, [](char c) { return IsAlphanumeric(c) || IsOneOf(c, "!#$%&'*+-.^_`|~"); });
 }
 
-bool IsOneLine(std::string_view text) { return text.find_first_of({"\r\n\0", 3}) == std::string_view::npos; }
+/// Whether the text holds no CR, LF or NUL. This and ResourceStart read each character once, where find_first_of would
+/// search its set for each.
+bool IsOneLine(std::string_view text) {
+  return std::ranges::none_of(text, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
+
+/// Where the path, the query or the fragment of an address starts: at its first '/', '?' or '#', or at its end.
+std::size_t ResourceStart(std::string_view url) {
+  return static_cast<std::size_t>(std::ranges::find_if(url, [](char c) { return c == '/' || c == '?' || c == '#'; }) -
+                                  url.begin());
+}
 
 /// Why the request must not be sent, if there is a reason.
 THttpResult Check(const THttpRequest& request) {
@@ -366,18 +379,18 @@ class TTransfer {
   }
 
   void SetHeaders() {
-    const auto add = [&](const std::string& line) {
-      // The list's head is new after the first line only; a line that fails leaves the list as it was.
-      auto* list = curl_slist_append(FHeaders.get(), line.c_str());
-      if (!list) FRefused = CURLE_OUT_OF_MEMORY;
-      if (list && list != FHeaders.get()) FHeaders.reset(list);
-    };
+    // A name without a value keeps libcurl from adding a header of its own. libcurl only reads the list, so these lines
+    // end the list of every request, and a request without headers of its own allocates none.
+    static char accept[] = "Accept:", type[] = "Content-Type:", expect[] = "Expect:";
+    static curl_slist suppressed[] = {{accept, &suppressed[1]}, {type, &suppressed[2]}, {expect, nullptr}};
     for (const auto& [name, value] : FRequest.Headers) {
-      if (!SameText(name, "Content-Length")) add(Trim(value).empty() ? name + ';' : name + ": " + value);
+      if (!SameText(name, "Content-Length")) FLines.push_back(Trim(value).empty() ? name + ';' : name + ": " + value);
     }
-    // A name without a value keeps libcurl from adding a header of its own.
-    for (const char* line : {"Accept:", "Content-Type:", "Expect:"}) add(line);
-    Set(CURLOPT_HTTPHEADER, FHeaders.get());
+    FList.resize(FLines.size());
+    for (std::size_t i = 0; i < FLines.size(); ++i) {
+      FList[i] = {FLines[i].data(), i + 1 < FLines.size() ? &FList[i + 1] : suppressed};
+    }
+    Set(CURLOPT_HTTPHEADER, FList.empty() ? suppressed : FList.data());
     Set(CURLOPT_USERAGENT, std::string(FRequest.Agent).c_str());
     if (FRequest.UserName.empty()) return;
     Set(CURLOPT_USERNAME, std::string(FRequest.UserName).c_str());
@@ -444,13 +457,14 @@ class TTransfer {
     FMovedAt = TClock::now();  // libcurl's byte counts leave out the head and interim answers, which move all the same
     if (FHeadersWhole) return bytes.size();  // a trailer, behind a chunked body
     const std::string_view line(bytes.data(), bytes.size());
-    if (line.starts_with("HTTP/")) {  // of an interim answer, or the final one
+    if (line.starts_with("HTTP/")) {  // of an interim answer, or the final one; libcurl has read its status by now
       FResult.RawHeaders.clear();
+      FResult.RawHeaders.reserve(HeadersBlock);
       FChunked = FClosedByHost = false;
+      FResult.Status = static_cast<int>(Info<long>(CURLINFO_RESPONSE_CODE));
     }
     FResult.RawHeaders += line;
     if (std::ssize(FResult.RawHeaders) > HttpAnswerLimit) return Refuse();
-    FResult.Status = static_cast<int>(Info<long>(CURLINFO_RESPONSE_CODE));
     FHeadersWhole = FResult.Status >= 200 && (line == "\r\n" || line == "\n");
     if (SameText(line.substr(0, 18), "Transfer-Encoding:") && Contains(LowerCase(line), "chunked")) FChunked = true;
     const bool moved =
@@ -501,7 +515,9 @@ class TTransfer {
   THttpResult FResult;
   std::exception_ptr FThrown;
   char FDetail[CURL_ERROR_SIZE] = "";
-  std::unique_ptr<curl_slist, void (*)(curl_slist*)> FHeaders{nullptr, curl_slist_free_all};
+  /// The request's header lines, and the list that libcurl reads of them.
+  std::vector<std::string> FLines;
+  std::vector<curl_slist> FList;
   TLoan FLoan;  // last, so that the handle forgets the members above before they go
 };
 
@@ -534,11 +550,11 @@ std::string HttpErrorText(int error) {
 }
 
 TURLParts::TURLParts(std::string_view url) {
-  if (const auto end = url.find("://"); end < url.find_first_of("/?#")) {
+  if (const auto end = url.find("://"); end < ResourceStart(url)) {
     Scheme = url.substr(0, end);
     url.remove_prefix(end + 3);
   }
-  Authority = url.substr(0, url.find_first_of("/?#"));
+  Authority = url.substr(0, ResourceStart(url));
   Resource = url.substr(Authority.size());
 }
 
@@ -548,24 +564,28 @@ std::string TURLParts::Origin() const {
   return origin;
 }
 
-THttpResult HttpPerform(THttpRequest request, THttpListener& listener) {
+THttpResult HttpPerform(const THttpRequest& request, THttpListener& listener) {
+  std::optional<THttpRequest> redirected;  // copied only when a redirect changes it
+  const auto* current = &request;
   for (int redirects = 0; redirects <= MostRedirects; ++redirects) {
-    if (auto refusal = Check(request); refusal.Error) return refusal;
-    TTransfer transfer(request, listener);
+    if (auto refusal = Check(*current); refusal.Error) return refusal;
+    TTransfer transfer(*current, listener);
     auto result = transfer.Run();
     if (result.Error || !transfer.Redirected()) return result;
     // Check refuses an empty address, before anything of the request goes out.
     auto target = transfer.RedirectTarget();
 
-    const TURLParts from(request.URL), to(target);
+    const TURLParts from(current->URL), to(target);
     if (SameText(from.Scheme, "https") && SameText(to.Scheme, "http")) return {heInsecureRedirect};
-    if (from.Origin() != to.Origin()) {
-      std::erase_if(request.Headers, [](const TCoreCloudHeader& h) {
+    const bool sameOrigin = from.Origin() == to.Origin();
+    if (!redirected) current = &redirected.emplace(request);
+    if (!sameOrigin) {
+      std::erase_if(redirected->Headers, [](const TCoreCloudHeader& h) {
         return SameText(h.header, "Authorization") || SameText(h.header, "Cookie");
       });
-      request.UserName = request.Password = {};
+      redirected->UserName = redirected->Password = {};
     }
-    request.URL = std::move(target);
+    redirected->URL = std::move(target);
   }
   return {heRedirectFailed};
 }

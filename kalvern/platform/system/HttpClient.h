@@ -63,6 +63,6 @@ struct THttpResult {
 /// from HTTPS to HTTP, and takes no credentials to another host. An answer over HTTPS that has neither a length nor
 /// chunks is whole only when the host ended the connection with TLS's close_notify; otherwise it was cut and the
 /// request fails with heConnectionAborted.
-THttpResult HttpPerform(THttpRequest request, THttpListener& listener);
+THttpResult HttpPerform(const THttpRequest& request, THttpListener& listener);
 
 }  // namespace kalvern
