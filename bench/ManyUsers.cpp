@@ -112,10 +112,16 @@ void ManyUsers(int count) {
       return answer == R"({"id":"1"})";
     };
   };
+  // The same request head as ours, so that the figures compare the work around libcurl and not a shorter request.
+  const auto agent = TVOVizodBase().Agent;
+  static char accept[] = "Accept:", type[] = "Content-Type:", expect[] = "Expect:";
+  static curl_slist headers[] = {{accept, &headers[1]}, {type, &headers[2]}, {expect, nullptr}};
   const auto bare = [&](int) {
     std::shared_ptr<CURL> handle(curl_easy_init(), curl_easy_cleanup);
     auto answer = std::make_shared<std::string>();
     curl_easy_setopt(handle.get(), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle.get(), CURLOPT_USERAGENT, agent.c_str());
+    curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(handle.get(), CURLOPT_CAINFO, std::getenv("SSL_CERT_FILE"));
     curl_easy_setopt(handle.get(), CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
     curl_easy_setopt(handle.get(), CURLOPT_NOSIGNAL, 1L);
