@@ -97,8 +97,7 @@ std::size_t ResourceStart(std::string_view url) {
 }
 
 /// Why the request must not be sent, if there is a reason.
-THttpResult Check(const THttpRequest& request) {
-  const TURLParts url(request.URL);
+THttpResult Check(const THttpRequest& request, const TURLParts& url) {
   const auto sound = [](const TCoreCloudHeader& h) { return IsToken(h.header) && IsOneLine(h.value); };
   if (!SameText(url.Scheme, "https") && !SameText(url.Scheme, "http")) return {heUnrecognizedScheme, TStep::Connect};
   if (url.Authority.empty() || !IsOneLine(url.Authority)) return {heInvalidURL, TStep::Connect};
@@ -253,8 +252,12 @@ class TLoan {
 /// One request and its answer, without redirects.
 class TTransfer {
  public:
-  TTransfer(const THttpRequest& request, THttpListener& listener)
-      : FRequest(request), FListener(listener), FStart(request.BodyStream ? request.BodyStream->Position : 0) {}
+  /// `url` holds the parts of the request's address.
+  TTransfer(const THttpRequest& request, const TURLParts& url, THttpListener& listener)
+      : FRequest(request),
+        FURL(url),
+        FListener(listener),
+        FStart(request.BodyStream ? request.BodyStream->Position : 0) {}
 
   THttpResult Run() {
     if (!FLoan.Handle()) return {heInternal, TStep::Open};
@@ -326,9 +329,14 @@ class TTransfer {
   }
 
   void SetConnection() {
-    const TURLParts url(FRequest.URL);
-    const auto resource = PercentEncode(url.Resource, [](char c) { return c > ' ' && c < '\x7F'; });
-    Set(CURLOPT_URL, (FRequest.URL.substr(0, FRequest.URL.size() - url.Resource.size()) + resource).c_str());
+    const auto& url = FURL;
+    constexpr auto printable = [](char c) { return c > ' ' && c < '\x7F'; };
+    if (std::ranges::all_of(url.Resource, printable)) {
+      Set(CURLOPT_URL, FRequest.URL.c_str());  // most addresses need no encoding, and so no copy
+    } else {
+      const auto resource = PercentEncode(url.Resource, printable);
+      Set(CURLOPT_URL, (FRequest.URL.substr(0, FRequest.URL.size() - url.Resource.size()) + resource).c_str());
+    }
     Set(CURLOPT_PATH_AS_IS, 1L);
     Set(CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
     Set(CURLOPT_NOSIGNAL, 1L);
@@ -391,7 +399,7 @@ class TTransfer {
       FList[i] = {FLines[i].data(), i + 1 < FLines.size() ? &FList[i + 1] : suppressed};
     }
     Set(CURLOPT_HTTPHEADER, FList.empty() ? suppressed : FList.data());
-    Set(CURLOPT_USERAGENT, std::string(FRequest.Agent).c_str());
+    Set(CURLOPT_USERAGENT, FRequest.Agent.c_str());
     if (FRequest.UserName.empty()) return;
     Set(CURLOPT_USERNAME, std::string(FRequest.UserName).c_str());
     Set(CURLOPT_PASSWORD, std::string(FRequest.Password).c_str());
@@ -449,8 +457,9 @@ class TTransfer {
   /// neither a length nor chunks.
   bool Cut() const {
     const bool delimited = FChunked || Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T) >= 0;
-    return SameText(TURLParts(FRequest.URL).Scheme, "https") && !Bodiless() && !delimited && !FRedirected &&
-           !FClosedByHost;
+    // The address is read last: most answers are delimited.
+    return !delimited && !Bodiless() && !FRedirected && !FClosedByHost &&
+           SameText(FURL.Scheme, "https");
   }
 
   std::size_t TakeHeader(std::span<char> bytes) {
@@ -505,6 +514,7 @@ class TTransfer {
   }
 
   const THttpRequest& FRequest;
+  const TURLParts& FURL;
   THttpListener& FListener;
   std::int64_t FStart, FSize = 0, FHandedOver = 0, FReceived = 0, FMoved = 0;
   bool FRepeatRefused = false, FHeadersWhole = false, FRedirected = false, FChunked = false, FClosedByHost = false,
@@ -568,14 +578,15 @@ THttpResult HttpPerform(const THttpRequest& request, THttpListener& listener) {
   std::optional<THttpRequest> redirected;  // copied only when a redirect changes it
   const auto* current = &request;
   for (int redirects = 0; redirects <= MostRedirects; ++redirects) {
-    if (auto refusal = Check(*current); refusal.Error) return refusal;
-    TTransfer transfer(*current, listener);
+    const TURLParts from(current->URL);
+    if (auto refusal = Check(*current, from); refusal.Error) return refusal;
+    TTransfer transfer(*current, from, listener);
     auto result = transfer.Run();
     if (result.Error || !transfer.Redirected()) return result;
     // Check refuses an empty address, before anything of the request goes out.
     auto target = transfer.RedirectTarget();
 
-    const TURLParts from(current->URL), to(target);
+    const TURLParts to(target);
     if (SameText(from.Scheme, "https") && SameText(to.Scheme, "http")) return {heInsecureRedirect};
     const bool sameOrigin = from.Origin() == to.Origin();
     if (!redirected) current = &redirected.emplace(request);
