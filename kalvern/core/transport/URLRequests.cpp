@@ -39,7 +39,7 @@ TExchange Describe(const std::string& url, const TCoreCloudHeaders& headers, int
 }  // namespace
 
 std::string TVOVizodBase::HttpsGet(const std::string& Url, const TCoreCloudHeaders& Headers) {
-  return SendGet(WholeAddress(Url), Headers).Body;
+  return Exchange(Describe(Url, Headers, TextBlock)).Body;  // SendGet(WholeAddress(Url)), without making the copy
 }
 
 std::int64_t TVOVizodBase::HttpsGet(const std::string& Url, TStream& Stream, const TCoreCloudHeaders& Headers) {

@@ -87,7 +87,10 @@ bool IsToken(std::string_view text) {
 /// Whether the text holds no CR, LF or NUL. This and ResourceStart read each character once, where find_first_of would
 /// search its set for each.
 bool IsOneLine(std::string_view text) {
-  return std::ranges::none_of(text, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+  // One comparison for nearly every character: all three are below '\x0E'.
+  return std::ranges::none_of(text, [](char c) {
+    return static_cast<unsigned char>(c) <= '\r' && (c == '\r' || c == '\n' || c == '\0');
+  });
 }
 
 /// Where the path, the query or the fragment of an address starts: at its first '/', '?' or '#', or at its end.
