@@ -161,11 +161,13 @@ std::string AddressOn(std::string_view scheme, std::string_view serverName, int 
   address.reserve(scheme.size() + serverName.size() + resource.size() + 10);  // "://", ':', five digits and '/'
   address.append(scheme).append("://");
   // A name that would reach into the path, or name a user, is no host: the request fails at its connect step.
-  if (!serverName.empty() && serverName.find_first_of("/?#@\\") == std::string_view::npos) {
+  const auto leaves = [](char c) { return c == '/' || c == '?' || c == '#' || c == '@' || c == '\\'; };
+  if (!serverName.empty() && std::ranges::none_of(serverName, leaves)) {
     address += serverName;
     if (!Contains(serverName.substr(serverName.rfind(']') + 1), ":")) address.append(":").append(std::to_string(port));
   }
-  return address.append(resource.starts_with('/') ? "" : "/").append(resource);
+  address.append(resource.starts_with('/') ? "" : "/").append(resource);
+  return address;
 }
 
 }  // namespace

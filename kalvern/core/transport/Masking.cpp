@@ -397,7 +397,8 @@ std::string MaskCredentials(std::string_view text) {
     copied = value.End;
     at = value.End - 1;
   }
-  return result.append(text.substr(copied));
+  result.append(text.substr(copied));
+  return result;  // a local, so that it moves: append gives a reference, which would be copied
 }
 
 }  // namespace kalvern

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,7 +29,21 @@ std::int64_t HttpAnswerLimit = 64LL * 1024 * 1024;
 namespace {
 
 using TStep = THttpResult::TStep;
-using TClock = std::chrono::steady_clock;
+/// The monotonic clock as the kernel last updated it, which reads no timer: the bound for a stall is whole seconds, and
+/// a transfer asks for the time at each header line and each progress call.
+struct TClock {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<TClock>;
+  static constexpr bool is_steady = true;
+
+  static time_point now() noexcept {
+    timespec time{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &time);
+    return time_point(std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec));
+  }
+};
 
 constexpr long BufferSize = 256L * 1024;
 // A block of a body that is read while it is still in the processor's cache when it is encrypted: a 256 KiB read
@@ -478,10 +493,14 @@ class TTransfer {
     FResult.RawHeaders += line;
     if (std::ssize(FResult.RawHeaders) > HttpAnswerLimit) return Refuse();
     FHeadersWhole = FResult.Status >= 200 && (line == "\r\n" || line == "\n");
-    if (SameText(line.substr(0, 18), "Transfer-Encoding:") && Contains(LowerCase(line), "chunked")) FChunked = true;
+    const auto starts = [&](std::string_view name) {  // the first letter, in either case, spares most lines the rest
+      return line.size() >= name.size() && (line[0] | 0x20) == (name[0] | 0x20) &&
+             SameText(line.substr(0, name.size()), name);
+    };
+    if (starts("Transfer-Encoding:") && Contains(LowerCase(line), "chunked")) FChunked = true;
     const bool moved =
         (FResult.Status >= 301 && FResult.Status <= 303) || FResult.Status == 307 || FResult.Status == 308;
-    if (moved && FRequest.Verb == "GET" && SameText(line.substr(0, 9), "Location:")) FRedirected = true;
+    if (moved && FRequest.Verb == "GET" && starts("Location:")) FRedirected = true;
     // Refused before its body comes when its length says that it would not fit.
     if (FHeadersWhole && FRequest.HoldsAnswer && !Bodiless() &&
         Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T) > HttpAnswerLimit)
