@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -122,6 +123,20 @@ THttpResult Check(const THttpRequest& request, const TURLParts& url) {
   if (!IsToken(request.Verb) || !IsOneLine(url.Resource)) return {heInvalidURL, TStep::Request};
   if (!IsOneLine(request.Agent) || !std::ranges::all_of(request.Headers, sound)) return {heInvalidHeader};
   return {};
+}
+
+/// SSL_CERT_FILE and SSL_CERT_DIR as getenv gives them, read in one walk over the environment instead of two.
+std::pair<const char*, const char*> CertificateVariables() {
+  constexpr std::string_view prefix = "SSL_CERT_";
+  const char *file = nullptr, *folder = nullptr;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    const char* variable = *entry;
+    if (variable[0] != 'S' || std::strncmp(variable, prefix.data(), prefix.size()) != 0) continue;
+    const char* rest = variable + prefix.size();
+    if (!file && std::strncmp(rest, "FILE=", 5) == 0) file = rest + 5;
+    if (!folder && std::strncmp(rest, "DIR=", 4) == 0) folder = rest + 4;
+  }
+  return {file, folder};
 }
 
 // While the library loads, so that OpenSSL's clean-up at exit comes after the destructors of the program's objects.
@@ -376,8 +391,9 @@ class TTransfer {
     Set(CURLOPT_OPENSOCKETFUNCTION, TConnections::Open);
     Set(CURLOPT_CLOSESOCKETDATA, FLoan.Connections());
     Set(CURLOPT_CLOSESOCKETFUNCTION, TConnections::Close);
-    if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file) Set(CURLOPT_CAINFO, file);
-    if (const char* folder = std::getenv("SSL_CERT_DIR"); folder && *folder) Set(CURLOPT_CAPATH, folder);
+    const auto [file, folder] = CertificateVariables();
+    if (file && *file) Set(CURLOPT_CAINFO, file);
+    if (folder && *folder) Set(CURLOPT_CAPATH, folder);
 
     // libcurl 7 accepts a TLS connection that ends without close_notify as the end of an answer that has no length.
     // OpenSSL tells of each alert that it reads, so the answer is taken only when the host said that it is whole.
