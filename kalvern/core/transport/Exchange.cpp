@@ -39,8 +39,8 @@ class TVOVizodBase::TMeter {
       : Progress(std::move(progress)),
         FComponent(component),
         FReport(report),
-        FPosition(progress.Start),
-        FReported(progress.Start) {}
+        FPosition(Progress.Start),
+        FReported(Progress.Start) {}
 
   TExchange::TProgress Progress;
 
