@@ -104,9 +104,8 @@ bool IsToken(std::string_view text) {
 /// search its set for each.
 bool IsOneLine(std::string_view text) {
   // One comparison for nearly every character: all three are below '\x0E'.
-  return std::ranges::none_of(text, [](char c) {
-    return static_cast<unsigned char>(c) <= '\r' && (c == '\r' || c == '\n' || c == '\0');
-  });
+  return std::ranges::none_of(
+      text, [](char c) { return static_cast<unsigned char>(c) <= '\r' && (c == '\r' || c == '\n' || c == '\0'); });
 }
 
 /// Where the path, the query or the fragment of an address starts: at its first '/', '?' or '#', or at its end.
@@ -492,8 +491,7 @@ class TTransfer {
   bool Cut() const {
     const bool delimited = FChunked || Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T) >= 0;
     // The address is read last: most answers are delimited.
-    return !delimited && !Bodiless() && !FRedirected && !FClosedByHost &&
-           SameText(FURL.Scheme, "https");
+    return !delimited && !Bodiless() && !FRedirected && !FClosedByHost && SameText(FURL.Scheme, "https");
   }
 
   std::size_t TakeHeader(std::span<char> bytes) {
