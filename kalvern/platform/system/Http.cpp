@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -37,7 +37,6 @@ struct TClock {
   using rep = duration::rep;
   using period = duration::period;
   using time_point = std::chrono::time_point<TClock>;
-  static constexpr bool is_steady = true;
 
   static time_point now() noexcept {
     timespec time{};
