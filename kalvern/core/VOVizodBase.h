@@ -354,8 +354,8 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
 
   /// Records the credentials held now; each request does, so that what a refresh replaces stays masked.
   void HoldCredentials() const;
-  TAnswer Exchange(TExchange exchange);
-  int Exchange(TExchange exchange, std::string& Response);
+  TAnswer Exchange(TExchange&& exchange);
+  int Exchange(TExchange&& exchange, std::string& Response);
   /// What Connect learns from the answers of a token test or a refresh under way.
   struct TTokenProbe;
   TTokenProbe* FProbe = nullptr;
@@ -369,7 +369,7 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   std::string BeginUpload(const std::string& url);
   TAnswer SendStream(const std::string& url, const std::string& name, TStream& content,
                      const TCoreCloudHeaders& headers, std::string_view partData, THTTPCommand command);
-  bool ReceiveFile(TExchange exchange, const std::string& FileName);
+  bool ReceiveFile(TExchange&& exchange, const std::string& FileName);
   void ReportProgress(const TProgressEvent& event, const std::string& fileName, std::int64_t position,
                       std::int64_t total);
   template <TSyntax Syntax>

@@ -127,7 +127,8 @@ std::string TTextHelpers::HTMLStrip(std::string_view s) {
     result += rest.substr(0, open);
     rest.remove_prefix(rest.find('>', open) + 1);
   }
-  return result.append(rest);
+  result.append(rest);
+  return result;
 }
 
 std::string TTextHelpers::GetMimeType(std::string_view FileName) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "kalvern/core/VOVizodBase.h"
+#include "kalvern/core/transport/HeldSecrets.h"
+#include "kalvern/core/transport/Masking.h"
 
 namespace kalvern {
 namespace {
@@ -33,12 +35,12 @@ class TVOVizodBase::TMeter {
  public:
   using TReport = void (TVOVizodBase::*)(const std::string&, std::int64_t, std::int64_t);
 
-  TMeter(TVOVizodBase& component, TReport report, const TExchange::TProgress& progress)
-      : Progress(progress),
+  TMeter(TVOVizodBase& component, TReport report, TExchange::TProgress progress)
+      : Progress(std::move(progress)),
         FComponent(component),
         FReport(report),
-        FPosition(progress.Start),
-        FReported(progress.Start) {}
+        FPosition(Progress.Start),
+        FReported(Progress.Start) {}
 
   TExchange::TProgress Progress;
 
@@ -72,29 +74,34 @@ class TVOVizodBase::TMeter {
   std::int64_t FPosition, FReported;
 };
 
-TAnswer TVOVizodBase::Exchange(TExchange exchange) {
+TAnswer TVOVizodBase::Exchange(TExchange&& exchange) {
   struct TListener final : THttpListener {
-    TListener(TVOVizodBase& component, const TExchange& exchange)
+    // The progress descriptions move to the meters: only they read them from here on.
+    TListener(TVOVizodBase& component, TExchange& exchange)
         : Form(exchange),
-          Upload(component, &TVOVizodBase::DoUploadProgress, exchange.Upload),
-          Download(component, &TVOVizodBase::DoDownloadProgress, exchange.Download) {}
+          TakesLength(exchange.Download.Total == 0),
+          Upload(component, &TVOVizodBase::DoUploadProgress, std::move(exchange.Upload)),
+          Download(component, &TVOVizodBase::DoDownloadProgress, std::move(exchange.Download)) {}
 
     bool Reads(int status) const {
       return Form.ReadStatuses.empty() || std::ranges::count(Form.ReadStatuses, status) > 0;
     }
 
     void Sent(std::int64_t count) override {
-      Upload.MoveTo(std::min(Form.Upload.Start + count - Form.Upload.Framing, Form.Upload.Total));
+      const auto& upload = Upload.Progress;
+      Upload.MoveTo(std::min(upload.Start + count - upload.Framing, upload.Total));
     }
 
     void Received(int status, std::int64_t length, std::string_view bytes) override {
       if (!Reads(status)) return;
       Form.Sink ? Form.Sink(bytes) : void(Body += bytes);
-      if (Form.Download.Total == 0) Download.Progress.Total = length;
+      if (TakesLength) Download.Progress.Total = length;
       Download.MoveTo(Download.Position() + std::ssize(bytes));
     }
 
     const TExchange& Form;
+    /// The download's total is the size that the answer announces.
+    const bool TakesLength;
     TMeter Upload, Download;
     std::string Body;
   };
@@ -114,9 +121,13 @@ TAnswer TVOVizodBase::Exchange(TExchange exchange) {
   for (auto& [name, value] : exchange.Request.Headers) {
     if (value.ends_with("\r\n")) value.resize(value.size() - 2);
   }
-  const auto agent = Agent;  // the request holds a view of it, and a handler may change Agent meanwhile
-  exchange.Request.Agent = agent;
-  for (auto* name : {&exchange.Upload.Name, &exchange.Download.Name}) *name = Masked(*name);
+  exchange.Request.Agent = Agent;  // a copy, since a handler may change Agent meanwhile
+  // As Masked does, with the credentials held above: most names are addresses that hold none, and stay as they are.
+  for (auto* name : {&exchange.Upload.Name, &exchange.Download.Name}) {
+    if (name->empty()) continue;
+    if (FHeldSecrets) *name = FHeldSecrets->Mask(*name);
+    MaskCredentialsInPlace(*name);
+  }
   exchange.Request.HoldsAnswer = !exchange.Sink;
   TListener listener(*this, exchange);
   auto result = HttpPerform(exchange.Request, listener);
@@ -151,13 +162,17 @@ namespace {
 
 /// A host that names no port of its own gets `port`.
 std::string AddressOn(std::string_view scheme, std::string_view serverName, int port, std::string_view resource) {
-  auto address = std::string(scheme).append("://");
+  std::string address;
+  address.reserve(scheme.size() + serverName.size() + resource.size() + 10);  // "://", ':', five digits and '/'
+  address.append(scheme).append("://");
   // A name that would reach into the path, or name a user, is no host: the request fails at its connect step.
-  if (!serverName.empty() && serverName.find_first_of("/?#@\\") == std::string_view::npos) {
+  const auto leaves = [](char c) { return c == '/' || c == '?' || c == '#' || c == '@' || c == '\\'; };
+  if (!serverName.empty() && std::ranges::none_of(serverName, leaves)) {
     address += serverName;
-    if (!Contains(serverName.substr(serverName.rfind(']') + 1), ":")) address += ':' + std::to_string(port);
+    if (!Contains(serverName.substr(serverName.rfind(']') + 1), ":")) address.append(":").append(std::to_string(port));
   }
-  return address.append(resource.starts_with('/') ? "" : "/").append(resource);
+  address.append(resource.starts_with('/') ? "" : "/").append(resource);
+  return address;
 }
 
 }  // namespace

@@ -136,7 +136,10 @@ std::int32_t THeldSecrets::Step(std::int32_t state, unsigned char byte) const {
 
 std::string THeldSecrets::Mask(std::string_view text) const {
   std::string decoded, masked;
-  if (FFail.size() <= 1) return masked.assign(text);
+  if (FFail.size() <= 1) {
+    masked.assign(text);
+    return masked;
+  }
   // The characters before a value may read as the start of an escape that takes its first character: "%4" before
   // "AT-x" reads as "%4A" and "T-x". So a text that holds an escape is also read as it stands.
   if (!Scan(text, true, decoded)) return decoded;

@@ -23,10 +23,12 @@ constexpr THostForm Update{"PUT", "HTTPS POST: ", "HTTPS POST RES:", "HTTPS POST
 constexpr THostForm Removal{"DELETE", "HTTPS DELETE: ", "HTTPS DELETE RES:", "HTTPS DELETE RESULT:"};
 constexpr THostForm PlainPost{"POST", "HTTP POST: ", "HTTP POST RES:", "HTTPS POST RESULT:"};
 
-TExchange Describe(const THostForm& form, const std::string& url, const TCoreCloudHeaders& headers,
-                   std::string_view body) {
+TExchange Describe(const THostForm& form, std::string url, const TCoreCloudHeaders& headers, std::string_view body) {
   TExchange exchange;
-  exchange.Request = {.Verb = std::string(form.Verb), .URL = url, .Headers = headers, .Body = body};
+  exchange.Request.Verb = form.Verb;
+  exchange.Request.URL = std::move(url);
+  exchange.Request.Headers = headers;
+  exchange.Request.Body = body;
   exchange.StartTag = form.StartTag;
   exchange.StartNamesHost = true;
   exchange.StatusTag = form.StatusTag;
@@ -36,23 +38,23 @@ TExchange Describe(const THostForm& form, const std::string& url, const TCoreClo
   return exchange;
 }
 
-TExchange WithUser(TExchange exchange, std::string_view userName, std::string_view password) {
+TExchange&& WithUser(TExchange&& exchange, std::string_view userName, std::string_view password) {
   exchange.Request.UserName = userName;
   exchange.Request.Password = password;
-  return exchange;
+  return std::move(exchange);
 }
 
-TExchange WithVerb(TExchange exchange, std::string_view verb) {
+TExchange&& WithVerb(TExchange&& exchange, std::string_view verb) {
   exchange.Request.Verb = verb;
-  return exchange;
+  return std::move(exchange);
 }
 
-TExchange WithStream(TExchange exchange, const std::string& fileName, TStream& stream) {
+TExchange&& WithStream(TExchange&& exchange, const std::string& fileName, TStream& stream) {
   exchange.Request.BodyStream = &stream;
   exchange.Failure = TExchange::TFailure::StreamedStep;
   exchange.Upload = {
       .Name = fileName, .Block = 1024, .Total = stream.Size(), .Start = stream.Position, .MarksEnd = true};
-  return exchange;
+  return std::move(exchange);
 }
 
 std::string_view PostVerb(THTTPCommand command) { return command == hcPatch ? "PATCH" : "POST"; }
@@ -76,7 +78,7 @@ TCoreCloudHeaders HeaderLines(std::string_view raw) {
 
 }  // namespace
 
-int TVOVizodBase::Exchange(TExchange exchange, std::string& Response) {
+int TVOVizodBase::Exchange(TExchange&& exchange, std::string& Response) {
   // Emptied only afterwards, because the caller may pass one text as the body and for the answer.
   try {
     auto answer = Exchange(std::move(exchange));

@@ -381,23 +381,36 @@ class TGrammar {
   std::string_view FText;
 };
 
-}  // namespace
-
-std::string MaskCredentials(std::string_view text) {
+/// Writes into `result` the text with its values masked, and gives whether it had one; else `result` stays empty.
+bool MaskInto(std::string_view text, std::string& result) {
   const TGrammar grammar(text);
-  std::string result;
   std::size_t copied = 0;
+  bool found = false;
   // Each value starts after the character its form turns on, so the walk goes on at the end of the value.
   for (std::size_t at = 0; at < text.size(); ++at) {
     if (!Turns(text[at])) continue;
     const auto value = grammar.At(at);
     if (!value.Found()) continue;
-    if (copied == 0) result.reserve(text.size() + text.size() / 8);
+    if (!found) result.reserve(text.size() + text.size() / 8);
+    found = true;
     result.append(text.substr(copied, value.Start - copied)).append("***");
     copied = value.End;
     at = value.End - 1;
   }
-  return result.append(text.substr(copied));
+  if (found) result.append(text.substr(copied));
+  return found;
+}
+
+}  // namespace
+
+std::string MaskCredentials(std::string_view text) {
+  std::string result;
+  if (!MaskInto(text, result)) result.assign(text);
+  return result;
+}
+
+void MaskCredentialsInPlace(std::string& text) {
+  if (std::string result; MaskInto(text, result)) text = std::move(result);
 }
 
 }  // namespace kalvern

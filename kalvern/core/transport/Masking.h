@@ -31,5 +31,7 @@ namespace kalvern {
 /// begins with "=", and a password in an address without "scheme://" or with a raw "&", which in a field's value
 /// begins the next field. An unquoted value runs over a ",", since tokens and passwords may hold one.
 std::string MaskCredentials(std::string_view text);
+/// The same in place, which copies nothing when the text holds no credential.
+void MaskCredentialsInPlace(std::string& text);
 
 }  // namespace kalvern

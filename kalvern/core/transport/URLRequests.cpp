@@ -26,7 +26,8 @@ std::string Downloaded(const std::string& url, int status, std::int64_t size) {
 TExchange Describe(const std::string& url, const TCoreCloudHeaders& headers, int block, std::int64_t size = 0,
                    std::function<void(std::string_view)> sink = {}) {
   TExchange exchange;
-  exchange.Request = {.URL = url, .Headers = headers};
+  exchange.Request.URL = url;
+  exchange.Request.Headers = headers;
   exchange.Failure = TExchange::TFailure::OpenURL;
   exchange.StartTag = "HTTPS GET: ";
   exchange.AnswerTag = sink ? "" : ResultTag;
@@ -38,7 +39,7 @@ TExchange Describe(const std::string& url, const TCoreCloudHeaders& headers, int
 }  // namespace
 
 std::string TVOVizodBase::HttpsGet(const std::string& Url, const TCoreCloudHeaders& Headers) {
-  return SendGet(WholeAddress(Url), Headers).Body;
+  return Exchange(Describe(Url, Headers, TextBlock)).Body;  // SendGet(WholeAddress(Url)), without making the copy
 }
 
 std::int64_t TVOVizodBase::HttpsGet(const std::string& Url, TStream& Stream, const TCoreCloudHeaders& Headers) {
@@ -86,7 +87,7 @@ bool TVOVizodBase::DownloadFile(const TAddress& Address, const TCoreCloudHeaders
   return ReceiveFile(std::move(exchange), TargetFile);
 }
 
-bool TVOVizodBase::ReceiveFile(TExchange exchange, const std::string& FileName) {
+bool TVOVizodBase::ReceiveFile(TExchange&& exchange, const std::string& FileName) {
   TReplacingFile file(FileName);
   const bool takesErrors = exchange.ReadStatuses.empty();
   const auto url = exchange.Request.URL;

@@ -47,7 +47,8 @@ std::string ReplaceAll(std::string_view s, std::string_view from, std::string_vi
     result.append(s.substr(0, at)).append(to);
     s.remove_prefix(at + from.size());
   }
-  return result.append(s);
+  result.append(s);
+  return result;
 }
 
 std::vector<std::string_view> Pieces(std::string_view s, char delimiter) {

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstring>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -28,7 +30,20 @@ std::int64_t HttpAnswerLimit = 64LL * 1024 * 1024;
 namespace {
 
 using TStep = THttpResult::TStep;
-using TClock = std::chrono::steady_clock;
+/// The monotonic clock as the kernel last updated it, which reads no timer: the bound for a stall is whole seconds, and
+/// a transfer asks for the time at each header line and each progress call.
+struct TClock {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<TClock>;
+
+  static time_point now() noexcept {
+    timespec time{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &time);
+    return time_point(std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec));
+  }
+};
 
 constexpr long BufferSize = 256L * 1024;
 // A block of a body that is read while it is still in the processor's cache when it is encrypted: a 256 KiB read
@@ -87,7 +102,9 @@ bool IsToken(std::string_view text) {
 /// Whether the text holds no CR, LF or NUL. This and ResourceStart read each character once, where find_first_of would
 /// search its set for each.
 bool IsOneLine(std::string_view text) {
-  return std::ranges::none_of(text, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+  // One comparison for nearly every character: all three are below '\x0E'.
+  return std::ranges::none_of(
+      text, [](char c) { return static_cast<unsigned char>(c) <= '\r' && (c == '\r' || c == '\n' || c == '\0'); });
 }
 
 /// Where the path, the query or the fragment of an address starts: at its first '/', '?' or '#', or at its end.
@@ -97,14 +114,27 @@ std::size_t ResourceStart(std::string_view url) {
 }
 
 /// Why the request must not be sent, if there is a reason.
-THttpResult Check(const THttpRequest& request) {
-  const TURLParts url(request.URL);
+THttpResult Check(const THttpRequest& request, const TURLParts& url) {
   const auto sound = [](const TCoreCloudHeader& h) { return IsToken(h.header) && IsOneLine(h.value); };
   if (!SameText(url.Scheme, "https") && !SameText(url.Scheme, "http")) return {heUnrecognizedScheme, TStep::Connect};
   if (url.Authority.empty() || !IsOneLine(url.Authority)) return {heInvalidURL, TStep::Connect};
   if (!IsToken(request.Verb) || !IsOneLine(url.Resource)) return {heInvalidURL, TStep::Request};
   if (!IsOneLine(request.Agent) || !std::ranges::all_of(request.Headers, sound)) return {heInvalidHeader};
   return {};
+}
+
+/// SSL_CERT_FILE and SSL_CERT_DIR as getenv gives them, read in one walk over the environment instead of two.
+std::pair<const char*, const char*> CertificateVariables() {
+  constexpr std::string_view prefix = "SSL_CERT_";
+  const char *file = nullptr, *folder = nullptr;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    const char* variable = *entry;
+    if (variable[0] != 'S' || std::strncmp(variable, prefix.data(), prefix.size()) != 0) continue;
+    const char* rest = variable + prefix.size();
+    if (!file && std::strncmp(rest, "FILE=", 5) == 0) file = rest + 5;
+    if (!folder && std::strncmp(rest, "DIR=", 4) == 0) folder = rest + 4;
+  }
+  return {file, folder};
 }
 
 // While the library loads, so that OpenSSL's clean-up at exit comes after the destructors of the program's objects.
@@ -253,8 +283,12 @@ class TLoan {
 /// One request and its answer, without redirects.
 class TTransfer {
  public:
-  TTransfer(const THttpRequest& request, THttpListener& listener)
-      : FRequest(request), FListener(listener), FStart(request.BodyStream ? request.BodyStream->Position : 0) {}
+  /// `url` holds the parts of the request's address.
+  TTransfer(const THttpRequest& request, const TURLParts& url, THttpListener& listener)
+      : FRequest(request),
+        FURL(url),
+        FListener(listener),
+        FStart(request.BodyStream ? request.BodyStream->Position : 0) {}
 
   THttpResult Run() {
     if (!FLoan.Handle()) return {heInternal, TStep::Open};
@@ -326,9 +360,14 @@ class TTransfer {
   }
 
   void SetConnection() {
-    const TURLParts url(FRequest.URL);
-    const auto resource = PercentEncode(url.Resource, [](char c) { return c > ' ' && c < '\x7F'; });
-    Set(CURLOPT_URL, (FRequest.URL.substr(0, FRequest.URL.size() - url.Resource.size()) + resource).c_str());
+    const auto& url = FURL;
+    constexpr auto printable = [](char c) { return c > ' ' && c < '\x7F'; };
+    if (std::ranges::all_of(url.Resource, printable)) {
+      Set(CURLOPT_URL, FRequest.URL.c_str());  // most addresses need no encoding, and so no copy
+    } else {
+      const auto resource = PercentEncode(url.Resource, printable);
+      Set(CURLOPT_URL, (FRequest.URL.substr(0, FRequest.URL.size() - url.Resource.size()) + resource).c_str());
+    }
     Set(CURLOPT_PATH_AS_IS, 1L);
     Set(CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
     Set(CURLOPT_NOSIGNAL, 1L);
@@ -350,8 +389,9 @@ class TTransfer {
     Set(CURLOPT_OPENSOCKETFUNCTION, TConnections::Open);
     Set(CURLOPT_CLOSESOCKETDATA, FLoan.Connections());
     Set(CURLOPT_CLOSESOCKETFUNCTION, TConnections::Close);
-    if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file) Set(CURLOPT_CAINFO, file);
-    if (const char* folder = std::getenv("SSL_CERT_DIR"); folder && *folder) Set(CURLOPT_CAPATH, folder);
+    const auto [file, folder] = CertificateVariables();
+    if (file && *file) Set(CURLOPT_CAINFO, file);
+    if (folder && *folder) Set(CURLOPT_CAPATH, folder);
 
     // libcurl 7 accepts a TLS connection that ends without close_notify as the end of an answer that has no length.
     // OpenSSL tells of each alert that it reads, so the answer is taken only when the host said that it is whole.
@@ -391,7 +431,7 @@ class TTransfer {
       FList[i] = {FLines[i].data(), i + 1 < FLines.size() ? &FList[i + 1] : suppressed};
     }
     Set(CURLOPT_HTTPHEADER, FList.empty() ? suppressed : FList.data());
-    Set(CURLOPT_USERAGENT, std::string(FRequest.Agent).c_str());
+    Set(CURLOPT_USERAGENT, FRequest.Agent.c_str());
     if (FRequest.UserName.empty()) return;
     Set(CURLOPT_USERNAME, std::string(FRequest.UserName).c_str());
     Set(CURLOPT_PASSWORD, std::string(FRequest.Password).c_str());
@@ -449,8 +489,8 @@ class TTransfer {
   /// neither a length nor chunks.
   bool Cut() const {
     const bool delimited = FChunked || Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T) >= 0;
-    return SameText(TURLParts(FRequest.URL).Scheme, "https") && !Bodiless() && !delimited && !FRedirected &&
-           !FClosedByHost;
+    // The address is read last: most answers are delimited.
+    return !delimited && !Bodiless() && !FRedirected && !FClosedByHost && SameText(FURL.Scheme, "https");
   }
 
   std::size_t TakeHeader(std::span<char> bytes) {
@@ -466,10 +506,14 @@ class TTransfer {
     FResult.RawHeaders += line;
     if (std::ssize(FResult.RawHeaders) > HttpAnswerLimit) return Refuse();
     FHeadersWhole = FResult.Status >= 200 && (line == "\r\n" || line == "\n");
-    if (SameText(line.substr(0, 18), "Transfer-Encoding:") && Contains(LowerCase(line), "chunked")) FChunked = true;
+    const auto starts = [&](std::string_view name) {  // the first letter, in either case, spares most lines the rest
+      return line.size() >= name.size() && (line[0] | 0x20) == (name[0] | 0x20) &&
+             SameText(line.substr(0, name.size()), name);
+    };
+    if (starts("Transfer-Encoding:") && Contains(LowerCase(line), "chunked")) FChunked = true;
     const bool moved =
         (FResult.Status >= 301 && FResult.Status <= 303) || FResult.Status == 307 || FResult.Status == 308;
-    if (moved && FRequest.Verb == "GET" && SameText(line.substr(0, 9), "Location:")) FRedirected = true;
+    if (moved && FRequest.Verb == "GET" && starts("Location:")) FRedirected = true;
     // Refused before its body comes when its length says that it would not fit.
     if (FHeadersWhole && FRequest.HoldsAnswer && !Bodiless() &&
         Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T) > HttpAnswerLimit)
@@ -505,6 +549,7 @@ class TTransfer {
   }
 
   const THttpRequest& FRequest;
+  const TURLParts& FURL;
   THttpListener& FListener;
   std::int64_t FStart, FSize = 0, FHandedOver = 0, FReceived = 0, FMoved = 0;
   bool FRepeatRefused = false, FHeadersWhole = false, FRedirected = false, FChunked = false, FClosedByHost = false,
@@ -568,14 +613,15 @@ THttpResult HttpPerform(const THttpRequest& request, THttpListener& listener) {
   std::optional<THttpRequest> redirected;  // copied only when a redirect changes it
   const auto* current = &request;
   for (int redirects = 0; redirects <= MostRedirects; ++redirects) {
-    if (auto refusal = Check(*current); refusal.Error) return refusal;
-    TTransfer transfer(*current, listener);
+    const TURLParts from(current->URL);
+    if (auto refusal = Check(*current, from); refusal.Error) return refusal;
+    TTransfer transfer(*current, from, listener);
     auto result = transfer.Run();
     if (result.Error || !transfer.Redirected()) return result;
     // Check refuses an empty address, before anything of the request goes out.
     auto target = transfer.RedirectTarget();
 
-    const TURLParts from(current->URL), to(target);
+    const TURLParts to(target);
     if (SameText(from.Scheme, "https") && SameText(to.Scheme, "http")) return {heInsecureRedirect};
     const bool sameOrigin = from.Origin() == to.Origin();
     if (!redirected) current = &redirected.emplace(request);

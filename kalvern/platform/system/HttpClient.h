@@ -20,7 +20,8 @@ struct THttpRequest {
   /// The body: these bytes, or what `BodyStream` holds from its position on. A stream that ends early cancels.
   std::string_view Body;
   TStream* BodyStream = nullptr;
-  std::string_view Agent;
+  /// Owned, since the client takes it as a C string.
+  std::string Agent;
   /// For Basic authentication, when a name is given.
   std::string_view UserName, Password;
   /// The caller holds the answer's body in memory, so HttpAnswerLimit bounds it.
