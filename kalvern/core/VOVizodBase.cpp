@@ -107,6 +107,16 @@ bool TVOVizodBase::UnlessMalformed(const std::function<bool()>& Read) {
   }
 }
 
+bool TVOVizodBase::Failed(const TAnswer& Answer, std::string_view What) {
+  const auto [reason, message] = WordsOf(Answer);
+  auto detail = What.empty() ? std::string() : std::string(What).append(": ");
+  detail.append("HTTP ").append(std::to_string(Answer.Status));
+  if (!reason.empty()) detail.append(" ").append(reason);
+  if (!message.empty()) detail.append(": ").append(message);
+  SetLastError(heInvalidAnswer, Masked(detail));
+  return false;
+}
+
 void TVOVizodBase::DoAuth() {
   RequireKey(App);
   ClearTokens();

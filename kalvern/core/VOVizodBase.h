@@ -309,6 +309,15 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
     FLastError = Error;
     FLastErrorDetail = std::move(Detail);
   }
+  /// For an operation that fails on the service's answer (an error status, a refusal in the body, an answer that is
+  /// not the service's): LastError heInvalidAnswer, and LastErrorDetail `What` and ": " when it is given, then
+  /// "HTTP <status>", the service's reason and ": " its message (TTokenRefusals::Words), masked, as in
+  /// `HTTP 403 rateLimitExceeded: Rate Limit Exceeded`. Gives false.
+  bool Failed(const TAnswer& Answer, std::string_view What = {});
+  /// For an operation that the service answered: LastError 0.
+  void Succeeded() { SetLastError(heNone); }
+  /// What the service said in `Answer`, as TTokenRefusals::Words reads it.
+  TServiceWords WordsOf(const TAnswer& Answer) const { return TokenRefusals.Words(Answer); }
 
   /// `text` as the log and the failure texts show it: MaskCredentials, and before that each credential that the
   /// component holds, or held until a refresh or a sign-out replaced it, masked by its value (THeldSecrets).

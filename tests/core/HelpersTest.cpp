@@ -45,6 +45,37 @@ TEST(Texts, AreTakenApart) {
   });
 }
 
+// The error bodies as each service's reference documents them.
+TEST(ServiceWords, AreReadFromTheCommonErrorBodies) {
+  const std::vector<std::pair<std::string, TServiceWords>> rows = {
+      // Google's error guides for Calendar and Drive
+      {R"({"error":{"errors":[{"domain":"usageLimits","reason":"dailyLimitExceeded","message":"Daily Limit Exceeded"}],)"
+       R"("code":403,"message":"Daily Limit Exceeded"}})",
+       {"dailyLimitExceeded", "Daily Limit Exceeded"}},
+      // Facebook's Graph error handling
+      {R"({"error":{"message":"(#4) Application request limit reached","type":"OAuthException","is_transient":true,)"
+       R"("code":4}})",
+       {"OAuthException", "(#4) Application request limit reached"}},
+      // OneDrive's error page
+      {R"({"error":{"code":"quotaLimitReached","message":"The user's drive is full."}})",
+       {"quotaLimitReached", "The user's drive is full."}},
+      // OAuth 2.0 token endpoints
+      {R"({"error":"invalid_grant","error_description":"Token has been revoked."})",
+       {"invalid_grant", "Token has been revoked."}},
+      // Twitter's error codes
+      {R"({"errors":[{"code":88,"message":"Rate limit exceeded"}]})", {"88", "Rate limit exceeded"}},
+      // LinkedIn's and Amazon Cloud Drive's response codes
+      {R"({"message":"Throttle limit for calls to this resource is reached.","status":403})",
+       {"", "Throttle limit for calls to this resource is reached."}},
+      {R"({"code":"rate_limit_exceeded","message":"Request rate limit exceeded"})",
+       {"rate_limit_exceeded", "Request rate limit exceeded"}},
+      {"<html><body>Service Unavailable</body></html>", {}},
+      {"[1,2]", {}},
+      {"", {}},
+  };
+  for (const auto& [body, words] : rows) EXPECT_EQ(CommonWords({403, body}), words) << body;
+}
+
 TEST(JsonHelpers, NeverFailOnAMissingMember) {
   const auto object = TJSONValue::Parse(R"({"text":"5","big":5000000000,"half":2.5,"none":null,"yes":true})");
   ExpectTexts({

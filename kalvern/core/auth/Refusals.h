@@ -2,13 +2,28 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 
 #include "kalvern/core/transport/Answer.h"
 
 namespace kalvern {
 
-/// How a service refuses a user's tokens, as opposed to failing to answer: a login, which forgets the tokens, helps
-/// only after a refusal. Each service that answers otherwise than most describes its own.
+/// What a service says in an answer that gave no result, beside its status: its own reason, a code or a type such as
+/// "rateLimitExceeded", "190" or "invalid_auth", and its message for people. Each is empty where the body has none.
+struct TServiceWords {
+  std::string Reason, Message;
+
+  bool operator==(const TServiceWords&) const = default;
+};
+
+/// The words in the error bodies that most services send: an "error" object with a "message" and a "code" or a
+/// "type" (Google's first "errors" entry gives its "reason"), an "error" text with its "error_description", an
+/// "errors" array of objects, or a top-level "message". Nothing for a body that is no JSON object.
+TServiceWords CommonWords(const TAnswer& Answer);
+
+/// How a service answers when it gives no result: which answers refuse a user's tokens, as opposed to failing to
+/// answer (a login, which forgets the tokens, helps only after a refusal), and how it words why. Each service that
+/// answers otherwise than most describes its own, beside its component.
 struct TTokenRefusals {
   static constexpr int Unauthorized[] = {401, 403};
   /// Such as "invalid_grant", and "invalid_client".
@@ -20,6 +35,8 @@ struct TTokenRefusals {
   bool (*RefusesInBody)(const TAnswer&) = nullptr;
   /// The statuses with which the token answer of a refresh refuses the refresh token.
   std::span<const int> Refresh = BadGrant;
+  /// The service's own words in an answer.
+  TServiceWords (*Words)(const TAnswer&) = CommonWords;
 
   bool RefusesAccess(const TAnswer& Answer) const {
     return std::ranges::count(Test, Answer.Status) > 0 || (RefusesInBody && RefusesInBody(Answer));

@@ -1,0 +1,25 @@
+#include "kalvern/core/auth/Refusals.h"
+
+namespace kalvern {
+
+TServiceWords CommonWords(const TAnswer& Answer) {
+  const auto body = Answer.Json();
+  if (!body.IsObject()) return {};
+  const auto& error = body["error"];
+  if (error.IsObject()) {
+    // Google: {"error":{"errors":[{"domain":"usageLimits","reason":"rateLimitExceeded",…}],"code":403,"message":…}}
+    const auto& first = error["errors"].At(0)["reason"];
+    const auto& reason = first ? first : error["code"].IsString() || !error["type"] ? error["code"] : error["type"];
+    return {reason.Text(), error["message"].Text()};
+  }
+  if (error.IsString()) {
+    const auto& description = body["error_description"];
+    return {error.Text(), (description ? description : body["error_message"]).Text()};
+  }
+  const auto& errors = body["errors"];
+  if (errors.IsArray() && errors.At(0).IsObject()) return {errors.At(0)["code"].Text(), errors.At(0)["message"].Text()};
+  const auto& code = body["code"].IsString() ? body["code"] : body["errorCode"];
+  return {code.Text(), body["message"].Text()};
+}
+
+}  // namespace kalvern
