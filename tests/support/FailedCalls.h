@@ -18,6 +18,27 @@ struct TFailedAnswer {
 inline const TFailedAnswer ProxyPage{
     "a proxy's page", {200, "<html><body>Service Unavailable</body></html>"}, "HTTP 200"};
 
+/// `answers`, then ProxyPage.
+inline std::vector<TFailedAnswer> AndProxyPage(std::span<const TFailedAnswer> answers) {
+  std::vector<TFailedAnswer> all(answers.begin(), answers.end());
+  all.push_back(ProxyPage);
+  return all;
+}
+
+/// What the Live API answers in place of a result, to both Live components (the Live Connect REST reference, error
+/// codes).
+inline const std::string LiveBusy =
+    R"({"error":{"code":"server_busy","message":"The server is too busy. Try again later."}})";
+inline const TFailedAnswer LiveFailures[] = {
+    {"a throttle",
+     {429, LiveBusy, {"Retry-After: 30"}},
+     "HTTP 429 server_busy: The server is too busy. Try again later."},
+    {"a revoked token",
+     {401, R"({"error":{"code":"request_token_expired","message":"The provided access token has expired."}})"},
+     "HTTP 401 request_token_expired: The provided access token has expired."},
+    {"an outage", {503, LiveBusy}, "HTTP 503 server_busy: The server is too busy. Try again later."},
+};
+
 /// The same answers to a POST, whose body the host requests read only for 200, 201, 400, 401, 402 and 403: after the
 /// others LastErrorDetail holds the status alone.
 inline std::vector<TFailedAnswer> Posted(std::span<const TFailedAnswer> answers) {

@@ -143,19 +143,7 @@ TEST_F(LiveCalendarTest, AddsAnEventAtTheInstantsMeant) {
 }
 
 TEST_F(LiveCalendarTest, TellsWhyACallFailed) {
-  // The Live Connect REST reference, error codes.
-  const std::string expired =
-      R"({"error":{"code":"request_token_expired","message":"The provided access token has expired."}})";
-  const std::string busy = R"({"error":{"code":"server_busy","message":"The server is too busy. Try again later."}})";
-  const TFailedAnswer refusals[] = {
-      {"a throttle",
-       {429, busy, {"Retry-After: 30"}},
-       "HTTP 429 server_busy: The server is too busy. Try again later."},
-      {"a revoked token", {401, expired}, "HTTP 401 request_token_expired: The provided access token has expired."},
-      {"an outage", {503, busy}, "HTTP 503 server_busy: The server is too busy. Try again later."},
-  };
-  std::vector<TFailedAnswer> answers(std::begin(refusals), std::end(refusals));
-  answers.push_back(ProxyPage);
+  const auto answers = AndProxyPage(LiveFailures);
 
   const auto first = [](const auto& list) { return list.Count() ? list[0].ID : "none"; };
   auto& event = Component.Items.Add();
@@ -220,7 +208,7 @@ TEST_F(LiveCalendarTest, TellsWhyACallFailed) {
                           },
                           "e:1",
                           "e:1"};
-  ExpectEachFailureTold(Component, {&erase, 1}, refusals);
+  ExpectEachFailureTold(Component, {&erase, 1}, LiveFailures);
 }
 
 TEST_F(LiveCalendarTest, SurvivesHostileAnswers) {

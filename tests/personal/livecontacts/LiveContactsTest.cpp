@@ -57,18 +57,7 @@ TEST_F(LiveContactsTest, SendsWhatItReadAndWhatChanged) {
 }
 
 TEST_F(LiveContactsTest, TellsWhyACallFailed) {
-  // The Live Connect REST reference, error codes.
-  const std::string expired =
-      R"({"error":{"code":"request_token_expired","message":"The provided access token has expired."}})";
-  const std::string busy = R"({"error":{"code":"server_busy","message":"The server is too busy. Try again later."}})";
-  const TFailedAnswer reads[] = {
-      {"a throttle",
-       {429, busy, {"Retry-After: 30"}},
-       "HTTP 429 server_busy: The server is too busy. Try again later."},
-      {"a revoked token", {401, expired}, "HTTP 401 request_token_expired: The provided access token has expired."},
-      {"an outage", {503, busy}, "HTTP 503 server_busy: The server is too busy. Try again later."},
-      ProxyPage,
-  };
+  const auto reads = AndProxyPage(LiveFailures);
   const TCallRow gets[] = {
       {"GetContacts",
        "GET " + Contacts + "/?access_token=acc3ss",

@@ -250,7 +250,7 @@ TEST_F(PryvTest, ReadsAndChangesTheStreamTree) {
 
 TEST_F(PryvTest, TellsWhyACallFailed) {
   // Pryv's API reference, Errors.
-  const TFailedAnswer refusals[] = {
+  const auto answers = AndProxyPage(std::vector<TFailedAnswer>{
       {"a throttle", {429, "<html><body>Too Many Requests</body></html>", {"Retry-After: 30"}}, "HTTP 429"},
       {"a refused permission",
        {403, R"({"error":{"id":"forbidden","message":"The given token's access permissions do not allow this."}})"},
@@ -261,9 +261,7 @@ TEST_F(PryvTest, TellsWhyACallFailed) {
       {"an outage",
        {503, R"({"error":{"id":"api-unavailable","message":"The API is temporarily unavailable."}})"},
        "HTTP 503 api-unavailable: The API is temporarily unavailable."},
-  };
-  std::vector<TFailedAnswer> answers(std::begin(refusals), std::end(refusals));
-  answers.push_back(ProxyPage);
+  });
 
   const std::string note = R"({"id":"e1","type":"file/attached","description":"read"})";
   TPryvFile event;
