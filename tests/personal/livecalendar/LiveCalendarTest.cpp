@@ -146,7 +146,7 @@ TEST_F(LiveCalendarTest, TellsWhyACallFailed) {
   const auto answers = AndProxyPage(LiveFailures);
 
   const auto first = [](const auto& list) { return list.Count() ? list[0].ID : "none"; };
-  auto& event = Component.Items.Add();
+  TLiveCalendarItem event;  // the listings replace Items
   event.ID = "e:1";
   event.CalendarID = "cal";
   const TCallRow reads[] = {
