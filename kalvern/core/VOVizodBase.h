@@ -77,10 +77,12 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   std::string Version() const;
   /// The THttpError of the latest upload or streamed request that failed, or the system's number (errno) for why an
   /// upload could not read its file. A success does not reset it. A drive's listing that a folder's answer left
-  /// incomplete sets heInvalidAnswer, and one that read every folder sets 0.
+  /// incomplete sets heInvalidAnswer, and one that read every folder sets 0; so does each call of a component that
+  /// says so, by whether the service answered it (Failed, Succeeded).
   int LastError() const { return FLastError; }
   /// The HTTP client's words on why that request failed, as ETransferError::Detail has them; the file's name and the
-  /// system's words for a file that an upload could not read; for a listing, the folder and the status.
+  /// system's words for a file that an upload could not read; for a listing, the folder and the status; for a call,
+  /// the status and the service's words.
   const std::string& LastErrorDetail() const { return FLastErrorDetail; }
 
   // ---- Signing in
@@ -316,6 +318,16 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   bool Failed(const TAnswer& Answer, std::string_view What = {});
   /// For an operation that the service answered: LastError 0.
   void Succeeded() { SetLastError(heNone); }
+  /// Succeeded() when `Read`, the operation's own test of `Answer`, passed, and otherwise Failed(Answer, What); gives
+  /// `Read`. An answer of status 0, an upload that went unanswered, keeps what SendFile set.
+  bool Reported(const TAnswer& Answer, bool Read, std::string_view What = {}) {
+    if (Read) {
+      Succeeded();
+    } else if (Answer.Status != 0) {
+      Failed(Answer, What);
+    }
+    return Read;
+  }
   /// What the service said in `Answer`, as TTokenRefusals::Words reads it.
   TServiceWords WordsOf(const TAnswer& Answer) const { return TokenRefusals.Words(Answer); }
 

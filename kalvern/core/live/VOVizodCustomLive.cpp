@@ -23,7 +23,8 @@ void TLiveProfile::FromJSON(const TJSONObject& jo) {
 }
 
 void TVOVizodCustomLive::GetUserInfo() {
-  if (const auto user = SendGetInFileBlocks(SignURL(LiveAPI("me?"))).StrictResult()) Profile.FromJSON(user);
+  const auto answer = SendGetInFileBlocks(SignURL(LiveAPI("me?")));
+  if (const auto user = answer.StrictResult(); Reported(answer, user.IsObject())) Profile.FromJSON(user);
 }
 
 std::string TVOVizodCustomLive::GetAuthURL() const {

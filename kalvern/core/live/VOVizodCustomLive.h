@@ -26,7 +26,7 @@ class TVOVizodCustomLive : public TLiveAccount<TCloudBaseIW> {
 
   TLiveProfile Profile;
 
-  /// Reads Profile, which stays as it is when the service refuses.
+  /// Reads Profile, which stays as it is when the service refuses; sets LastError as the Live services' calls do.
   void GetUserInfo();
   bool TestTokens() override { return IsNamedObject(LiveAPI("me?")); }
 

@@ -5,7 +5,8 @@
 
 namespace kalvern::livecalendar {
 
-/// The user's Windows Live calendars and their events (API v5.0).
+/// The user's Windows Live calendars and their events (API v5.0). Each call that Live answers with no result sets
+/// LastError to heInvalidAnswer with the status and Live's words, and one that it answers sets 0.
 class TIWQelCustomLiveCalendar : public TCloudLiveIW {
  public:
   explicit TIWQelCustomLiveCalendar(TComponent* AOwner = nullptr);
@@ -24,7 +25,7 @@ class TIWQelCustomLiveCalendar : public TCloudLiveIW {
 
   /// Creates the event in Item.CalendarID and sets its two identifiers. A refusal leaves `Item` as it was.
   void Add(TLiveCalendarItem& Item);
-  /// These report nothing, and leave `Item` as and where it is.
+  /// These give nothing, and leave `Item` as and where it is.
   void Update(const TLiveCalendarItem& Item);
   void Delete(const TLiveCalendarItem& Item);
 

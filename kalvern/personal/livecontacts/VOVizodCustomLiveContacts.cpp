@@ -10,12 +10,13 @@ TIWQelCustomLiveContacts::TIWQelCustomLiveContacts(TComponent* AOwner) : TCloudL
 }
 
 void TIWQelCustomLiveContacts::GetContacts() {
-  const auto list = SendGetInFileBlocks(SignURL(LiveAPI("me/contacts/?"))).StrictResult();
-  ReadList(Items, list["data"]);
+  const auto answer = SendGetInFileBlocks(SignURL(LiveAPI("me/contacts/?")));
+  Reported(answer, ReadList(Items, answer.StrictResult()["data"]));
 }
 
 void TIWQelCustomLiveContacts::Add(const TLiveContactItem& Item) {
-  SendPost(LiveAPI("me/contacts"), {Bearer(), JSONContent()}, Item.ToJSON());
+  const auto answer = SendPost(LiveAPI("me/contacts"), {Bearer(), JSONContent()}, Item.ToJSON());
+  Reported(answer, answer.Result().IsObject());  // the new contact
 }
 
 }  // namespace kalvern::livecontacts

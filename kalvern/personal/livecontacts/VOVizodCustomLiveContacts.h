@@ -5,7 +5,8 @@
 
 namespace kalvern::livecontacts {
 
-/// The user's Windows Live contacts (API v5.0).
+/// The user's Windows Live contacts (API v5.0). Each call that Live answers with no result sets LastError to
+/// heInvalidAnswer with the status and Live's words, and one that it answers sets 0.
 class TIWQelCustomLiveContacts : public TCloudLiveIW {
  public:
   explicit TIWQelCustomLiveContacts(TComponent* AOwner = nullptr);
@@ -14,7 +15,7 @@ class TIWQelCustomLiveContacts : public TCloudLiveIW {
 
   /// Replaces Items, which stays as it is when the service refuses.
   void GetContacts();
-  /// Creates the contact. Reports nothing, not even the new identifier.
+  /// Creates the contact. Gives nothing, not even the new identifier.
   void Add(const TLiveContactItem& Item);
 };
 

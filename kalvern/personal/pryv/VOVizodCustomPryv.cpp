@@ -21,11 +21,20 @@ auto* AttachmentURL(TEvent* event) {
   return file ? &file->FileURL : picture ? &picture->ImageURL : nullptr;
 }
 
+/// Pryv names each error by its "id": {"error":{"id":"invalid-access-token","message":"Cannot find access from
+/// token."}} (its API reference, Errors).
+TServiceWords PryvWords(const TAnswer& answer) {
+  const auto body = answer.Json();
+  const auto& error = body["error"];
+  return error["id"] ? TServiceWords{error["id"].Text(), error["message"].Text()} : CommonWords(answer);
+}
+
 }  // namespace
 
 TIWQelCustomPryv::TIWQelCustomPryv(TComponent* AOwner) : TCloudBaseIW(AOwner) {
   SetLoopbackCallback(8888, "/?pryv");
   SetService("Pryv", Hosts.Pryv.DeveloperPage);
+  TokenRefusals.Words = PryvWords;
 }
 
 void TIWQelCustomPryv::SetExtraData(const std::string& Value) { FUserName = IsDNSLabel(Value) ? Value : ""; }
@@ -46,7 +55,8 @@ bool TIWQelCustomPryv::TestTokens() {
 void TIWQelCustomPryv::GetStreams() {
   if (!SignedIn()) return;
   Streams.Clear();
-  ReadList(Streams, SendGet(UserHost().Add("/streams?auth={}", FToken_Access)).Result()["streams"]);
+  const auto answer = SendGet(UserHost().Add("/streams?auth={}", FToken_Access));
+  Reported(answer, ReadList(Streams, answer.Result()["streams"]));
 }
 
 void TIWQelCustomPryv::GetEvents(int MaxResults, int Page, bool SortAscending) {
@@ -74,10 +84,24 @@ void TIWQelCustomPryv::GetEventsInt(const TStringArray& StreamIDs, const TString
       .AddIf(Page > 0, "&skip={}", std::int64_t{MaxResults} * Page)
       .AddIf(SortAscending, "&sortAscending=true");
   Events.Clear();
-  const auto list = SendGet(address).Result();
-  for (const auto& jo : list["events"].Elements()) {
+  const auto answer = SendGet(address);
+  const auto result = answer.Result();
+  for (const auto& jo : result["events"].Elements()) {
     if (jo.IsObject()) ReadEvent(jo, Events.Add(CreateEvent(jo["type"].Text())));
   }
+  Reported(answer, result["events"].IsArray());
+}
+
+void TIWQelCustomPryv::ReadBack(const TAnswer& answer, TPryvStreamItem& stream) {
+  const auto result = answer.Result();
+  MemberReader(result).Read("stream", stream);
+  Reported(answer, result["stream"].IsObject());
+}
+
+void TIWQelCustomPryv::ReadBack(const TAnswer& answer, TPryvObject& event) {
+  const auto result = answer.Result();
+  ReadEvent(result["event"], event);
+  Reported(answer, result["event"].IsObject());
 }
 
 void TIWQelCustomPryv::ReadEvent(const TJSONObject& jo, TPryvObject& event) const {
@@ -90,43 +114,45 @@ void TIWQelCustomPryv::ReadEvent(const TJSONObject& jo, TPryvObject& event) cons
 
 void TIWQelCustomPryv::AddEvent(TPryvObject& Event) {
   if (!SignedIn()) return;
-  ReadEvent(SendPost(UserHost().Add("/events"), JSONHeaders(), Event.ToJSON()).Result()["event"], Event);
+  ReadBack(SendPost(UserHost().Add("/events"), JSONHeaders(), Event.ToJSON()), Event);
 }
 
 void TIWQelCustomPryv::Upload(TPryvObject& event, const std::string& fileName) {
   if (!SignedIn()) return;
   TMultipart parts;
   parts.Field("message", event.ToUploadJSON().Text(), "application/json").File("source", fileName, "image/jpeg");
-  const auto answer = SendFile(UserHost().Add("/events"), {Authorization()}, fileName, hcPostMultiPart, parts);
-  ReadEvent(answer.Result()["event"], event);
+  ReadBack(SendFile(UserHost().Add("/events"), {Authorization()}, fileName, hcPostMultiPart, parts), event);
 }
 
 void TIWQelCustomPryv::UpdateEvent(TPryvObject& Event) {
   if (!SignedIn()) return;
-  ReadEvent(SendPut(UserHost().Add("/events/{}", Event.ID), JSONHeaders(), Event.ToJSON()).Result()["event"], Event);
+  ReadBack(SendPut(UserHost().Add("/events/{}", Event.ID), JSONHeaders(), Event.ToJSON()), Event);
 }
 
 void TIWQelCustomPryv::DeleteEvent(const TPryvObject& Event) {
-  if (SignedIn()) SendDelete(UserHost().Add("/events/{}", Event.ID), {Authorization()});
+  if (!SignedIn()) return;
+  const auto answer = SendDelete(UserHost().Add("/events/{}", Event.ID), {Authorization()});
+  Reported(answer, answer.Result().IsObject());  // the event in the trash, or its deletion
 }
 
 void TIWQelCustomPryv::AddStream(TPryvStreamItem& Stream) {
   if (!SignedIn()) return;
-  const auto answer = SendPost(UserHost().Add("/streams"), JSONHeaders(), Stream.ToJSON()).Result();
-  MemberReader(answer).Read("stream", Stream);
+  ReadBack(SendPost(UserHost().Add("/streams"), JSONHeaders(), Stream.ToJSON()), Stream);
 }
 
 void TIWQelCustomPryv::UpdateStream(TPryvStreamItem& Stream) {
   if (!SignedIn()) return;
-  const auto answer = SendPut(UserHost().Add("/streams/{}", Stream.ID), JSONHeaders(), Stream.ToJSON()).Result();
-  MemberReader(answer).Read("stream", Stream);
+  ReadBack(SendPut(UserHost().Add("/streams/{}", Stream.ID), JSONHeaders(), Stream.ToJSON()), Stream);
 }
 
 void TIWQelCustomPryv::DeleteStream(const TPryvStreamItem& Stream) {
   if (!SignedIn()) return;
   const auto address = UserHost().Add("/streams/{}", Stream.ID);
-  SendDelete(address, {Authorization()});  // into the trash
-  SendDelete(address, {Authorization()});  // and out of it
+  // Into the trash, and out of it; what did not reach the trash cannot leave it.
+  for (int step = 0; step < 2; ++step) {
+    const auto answer = SendDelete(address, {Authorization()});
+    if (!Reported(answer, answer.Result().IsObject())) return;
+  }
 }
 
 bool TIWQelCustomPryv::Download(const TPryvObject* Event, const std::string& TargetFile) {

@@ -6,6 +6,8 @@
 namespace kalvern::pryv {
 
 /// The streams and events of a user's Pryv data store. While nobody is signed in, only Download makes a request.
+/// Each call but Download that Pryv answers with no result sets LastError to heInvalidAnswer with the status and
+/// Pryv's words, and one that it answers sets 0.
 class TIWQelCustomPryv : public TCloudBaseIW {
  public:
   explicit TIWQelCustomPryv(TComponent* AOwner = nullptr);
@@ -35,8 +37,8 @@ class TIWQelCustomPryv : public TCloudBaseIW {
   void AddStream(TPryvStreamItem& Stream);
   void UpdateStream(TPryvStreamItem& Stream);
 
-  /// These report nothing and leave the object where it is. An event goes to the service's trash; a stream goes for
-  /// good.
+  /// These give nothing and leave the object where it is. An event goes to the service's trash; a stream goes for
+  /// good, unless its way to the trash fails, which ends the call.
   void DeleteEvent(const TPryvObject& Event);
   void DeleteStream(const TPryvStreamItem& Stream);
 
@@ -59,6 +61,9 @@ class TIWQelCustomPryv : public TCloudBaseIW {
                     int MaxResults, int Page, bool SortAscending);
   void Upload(TPryvObject& event, const std::string& fileName);
   void ReadEvent(const TJSONObject& jo, TPryvObject& event) const;
+  /// Reads the service's copy in an answer back into the caller's object, and reports whether there was one.
+  void ReadBack(const TAnswer& answer, TPryvObject& event);
+  void ReadBack(const TAnswer& answer, TPryvStreamItem& stream);
   std::string UserPrefix() const;
   TAddress UserHost() const;
   TCoreCloudHeader Authorization() const { return {"Authorization", FToken_Access}; }

@@ -12,8 +12,6 @@ constexpr TEnumText<TFaceBookProfilePicture> PictureSizes[] = {
 
 std::string_view OrMe(std::string_view id) { return id.empty() ? "me" : id; }
 
-bool ReadData(auto& list, const TAnswer& answer) { return ReadList(list, answer.Result()["data"]); }
-
 /// An empty list of albums or photos counts as one whatever blanks and control characters it is strewn with.
 TAnswer Normalized(TAnswer answer) {
   auto bare = answer.Body;
@@ -41,6 +39,16 @@ void TIWQelCustomFacebook::SetAPIVersion(TFacebookAPIVersion Value) {
 
 TAnswer TIWQelCustomFacebook::Read(TAddress Address) { return SendGet(Address.AddQuery("access_token={}", Token())); }
 
+bool TIWQelCustomFacebook::ReadData(auto& List, const TAnswer& Answer) {
+  return Reported(Answer, ReadList(List, Answer.Result()["data"]));
+}
+
+std::string TIWQelCustomFacebook::Answered(const TAnswer& Answer, std::string_view Member) {
+  auto value = Answer.Result()[Member].Text();
+  Reported(Answer, !value.empty());
+  return value;
+}
+
 TAnswer TIWQelCustomFacebook::Write(const TAddress& Address, const TForm& Fields, const TFacebookPage* Page) {
   return Token().empty() ? TAnswer() : SendPost(Address, {}, TForm("access_token={}{}", Token(Page), Fields));
 }
@@ -65,17 +73,19 @@ bool TIWQelCustomFacebook::GetProfileInfo(std::string_view ID, TFacebookProfile&
       "{}?fields=email,name,first_name,last_name,middle_name,link,id,gender,birthday,website,relationship_status,"
       "timezone,locale,verified,updated_time,location,hometown,significant_other",
       ID);
-  const auto user = Read(address).Result();
+  const auto answer = Read(address);
+  const auto user = answer.Result();
   if (user) AProfile.FromJSON(user);
-  return user.IsObject();
+  return Reported(answer, user.IsObject());
 }
 
 void TIWQelCustomFacebook::GetFriends(std::string_view UserID) {
-  const auto friends = Read(APIBase("{}/friends?fields=id,name", OrMe(UserID))).Result();
+  const auto answer = Read(APIBase("{}/friends?fields=id,name", OrMe(UserID)));
+  const auto friends = answer.Result();
   const bool listed = ReadList(FriendList, friends["data"], [](TFacebookProfile& profile, const TJSONObject& jo) {
     MemberReader(jo).Read("name", profile.FullName).Read("id", profile.ID);
   });
-  if (listed) MemberReader(friends).Read({"summary", "total_count"}, FriendsCount);
+  if (Reported(answer, listed)) MemberReader(friends).Read({"summary", "total_count"}, FriendsCount);
 }
 
 bool TIWQelCustomFacebook::GetPages() {
@@ -91,8 +101,9 @@ int TIWQelCustomFacebook::GetFeed(TFacebookProfile& AProfile, int Count, int Off
   address.AddIf(Count > 0, "&limit={}", std::int64_t{Count} + Offset)
       .AddIf(Since.Days() > 0, "&since={}", DateTimeToIsoDelimited(Since))
       .AddIf(Offset > 0, "&offset={}", Offset);
-  const auto feed = SendGetInFileBlocks(address).StrictResult();
-  Offset == 0 ? ReadList(AProfile.Feed, feed["data"]) : AppendList(AProfile.Feed, feed["data"]);
+  const auto answer = SendGetInFileBlocks(address);
+  const auto feed = answer.StrictResult();
+  Reported(answer, Offset == 0 ? ReadList(AProfile.Feed, feed["data"]) : AppendList(AProfile.Feed, feed["data"]));
   return GetArraySize(feed["data"]);
 }
 
@@ -112,12 +123,13 @@ bool TIWQelCustomFacebook::GetLikes(TFacebookFeedItem& FeedItem) { return ReadLi
 bool TIWQelCustomFacebook::GetLikes(TFacebookComment& Comment) { return ReadLikes(Comment); }
 
 bool TIWQelCustomFacebook::GetLikes(TFacebookPage& Page) {
-  const auto insights = SendGet(APIBase("{}/insights/page_fans?access_token={}", Page.ID, Token(&Page))).Result();
+  const auto answer = SendGet(APIBase("{}/insights/page_fans?access_token={}", Page.ID, Token(&Page)));
+  const auto insights = answer.Result();
   for (const auto& metric : insights["data"].Elements()) {
     const auto days = metric["values"].Elements();
     if (!days.empty() && !days.back()["value"].Text().empty()) Page.Likes = StrTo<int>(days.back()["value"].Text());
   }
-  return insights["data"].IsArray();
+  return Reported(answer, insights["data"].IsArray());
 }
 
 bool TIWQelCustomFacebook::GetAlbums(TFacebookProfile* AProfile) {
@@ -138,12 +150,15 @@ bool TIWQelCustomFacebook::GetPictures(TFacebookAlbum& Album) {
 }
 
 std::string TIWQelCustomFacebook::GetImageURL(std::string_view ImageID) {
-  return ImageID.empty() ? "" : Read(APIBase("{}?fields=id,source", ImageID)).Result()["source"].Text();
+  return ImageID.empty() ? "" : Answered(Read(APIBase("{}?fields=id,source", ImageID)), "source");
 }
 
 std::string TIWQelCustomFacebook::GetProfilePicture(std::string_view ID, TFaceBookProfilePicture ASize) {
   const auto address = APIBase("{}/picture?redirect=false&type={}", ID, TextOf(PictureSizes, ASize));
-  return SendGet(address).Result()["data"]["url"].Text();
+  const auto answer = SendGet(address);
+  const auto data = answer.Result()["data"];
+  Reported(answer, data.IsObject());
+  return data["url"].Text();
 }
 
 std::string TIWQelCustomFacebook::Post(std::string_view Msg, std::string_view Link, std::string_view Image,
@@ -152,24 +167,30 @@ std::string TIWQelCustomFacebook::Post(std::string_view Msg, std::string_view Li
   fields.AddIf(!Msg.empty(), "&message={}", Encoded(Msg))
       .AddIf(!Link.empty(), "&link={}", Encoded(Link))
       .AddIf(!Image.empty(), "&picture={}", Encoded(Image));
-  return Write(APIBase("me/feed"), fields, Page).Result()["id"].Text();
+  return Answered(Write(APIBase("me/feed"), fields, Page), "id");
 }
 
 std::string TIWQelCustomFacebook::PostImage(std::string_view Msg, const std::string& FileName,
                                             const TFacebookAlbum* Album, const TFacebookPage* Page) {
   const auto answer = SendFile(APIBase("{}/photos?access_token={}", Album ? Album->ID : "me", Token(Page)), {},
                                FileName, hcPostMultiPart, TMultipart().Field("message", Msg).File("source", FileName));
-  return answer.Result()["id"].Text();
+  return Answered(answer, "id");
 }
 
 std::string TIWQelCustomFacebook::PostComment(std::string_view ID, std::string_view Msg) {
-  return Write(APIBase("{}/comments", ID), TForm().AddIf(!Msg.empty(), "&message={}", Encoded(Msg))).Body;
+  return Told(Write(APIBase("{}/comments", ID), TForm().AddIf(!Msg.empty(), "&message={}", Encoded(Msg))));
 }
 
-std::string TIWQelCustomFacebook::Like(std::string_view ID) { return Write(APIBase("{}/likes", ID)).Body; }
+std::string TIWQelCustomFacebook::Like(std::string_view ID) { return Told(Write(APIBase("{}/likes", ID))); }
 
 std::string TIWQelCustomFacebook::UnLike(std::string_view ID) {
-  return Write(APIBase("{}/likes", ID), TForm("&method=delete")).Body;
+  return Told(Write(APIBase("{}/likes", ID), TForm("&method=delete")));
+}
+
+std::string TIWQelCustomFacebook::Told(const TAnswer& Answer) {
+  // {"id":…}, {"success":true}, or a bare true from the unversioned API
+  Reported(Answer, Answer.Accepted() && !Answer.Json().IsAbsent());
+  return Answer.Body;
 }
 
 }  // namespace kalvern::facebook

@@ -6,7 +6,8 @@
 namespace kalvern::facebook {
 
 /// A Facebook account (Graph API). A read that fails leaves its list or its object as it was; one that succeeds frees
-/// what the list held. Every list but the feed is the service's first page.
+/// what the list held. Every list but the feed is the service's first page. Each call that Facebook answers with no
+/// result sets LastError to heInvalidAnswer with the status and Facebook's words, and one that it answers sets 0.
 class TIWQelCustomFacebook : public TCloudBaseIW {
  public:
   explicit TIWQelCustomFacebook(TComponent* AOwner = nullptr);
@@ -77,6 +78,11 @@ class TIWQelCustomFacebook : public TCloudBaseIW {
   TAnswer Read(TAddress Address);
   TAnswer Write(const TAddress& Address, const TForm& Fields = {}, const TFacebookPage* Page = nullptr);
   bool ReadLikes(auto& Liked);
+  /// Each reports through LastError whether `Answer` holds what it looks for: the "data" array, which fills `List`;
+  /// the text of `Member`, which it gives; JSON without an error, whose text it gives.
+  bool ReadData(auto& List, const TAnswer& Answer);
+  std::string Answered(const TAnswer& Answer, std::string_view Member);
+  std::string Told(const TAnswer& Answer);
 
   TFacebookAPIVersion FAPIVersion = av24;
   TEndpoint APIBase{Hosts.Facebook.Graph};

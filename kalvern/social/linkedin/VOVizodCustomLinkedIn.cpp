@@ -2,6 +2,7 @@
 
 #include "kalvern/core/transport/ErrorMarker.h"
 #include "kalvern/core/wire/MemberReader.h"
+#include "kalvern/platform/formats/Xml.h"
 
 namespace kalvern::linkedin {
 namespace {
@@ -26,6 +27,20 @@ constexpr std::string_view JobFields =
 
 /// LinkedIn marks its error objects by their code.
 constexpr TErrorMarker Errors{[](const TJSONObject& object) { return static_cast<bool>(object["errorCode"]); }};
+
+/// LinkedIn words an error in JSON where the request asks for it, as the reads do, and in XML otherwise, as for the
+/// writes: <error><status>401</status>…<error-code>0</error-code><message>[unauthorized]. …</message></error> (its
+/// response codes page). The error code is 0 for every error that the page shows, and so names none.
+TServiceWords LinkedInWords(const TAnswer& answer) {
+  TServiceWords words;
+  if (answer.Json()) {
+    words = CommonWords(answer);
+  } else if (const auto error = TXMLElement::Parse(answer.Body); error.Name() == "error") {
+    words = {error["error-code"].Text(), error["message"].Text()};
+  }
+  if (words.Reason == "0") words.Reason.clear();
+  return words;
+}
 
 /// An identifier in a path, where a colon would begin a field selector.
 TWireValue Key(std::string_view id) {
@@ -56,6 +71,7 @@ TIWQelCustomLinkedIn::TIWQelCustomLinkedIn(TComponent* AOwner) : TCloudBaseIW(AO
   Scopes = {"r_basicprofile", "r_emailaddress", "w_share"};
   SetService("LinkedIn", Hosts.LinkedIn.DeveloperPage);
   SetLoopbackCallback(8888);
+  TokenRefusals.Words = LinkedInWords;
 }
 
 void TIWQelCustomLinkedIn::DoReceivedAccessToken() {
@@ -67,8 +83,9 @@ void TIWQelCustomLinkedIn::DoReceivedAccessToken() {
 }
 
 bool TIWQelCustomLinkedIn::GetDefaultProfile() {
-  const auto profile = Errors.Result(Get(APIBase("people/~:({})", ProfileFields)));
-  if (!profile) return false;
+  const auto answer = Get(APIBase("people/~:({})", ProfileFields));
+  const auto profile = Errors.Result(answer);
+  if (!Reported(answer, profile.IsObject())) return false;
   if (DefaultProfile.ID != profile["id"].Text()) DefaultProfile = {};  // another member's tokens were loaded
   ParseJSONProfile(DefaultProfile, profile);
   return true;
@@ -83,13 +100,14 @@ bool TIWQelCustomLinkedIn::GetConnections() {
   const auto list = Errors.Result(answer);
   if (list || answer.Json()) Connections.Clear();
   MemberReader(list).Strict().Read("values", Connections);
-  return list.IsObject();
+  return Reported(answer, list.IsObject());
 }
 
 template <class T>
 T& TIWQelCustomLinkedIn::ReadByID(T& Target, const std::string& ID, const TAddress& Address) {
   if (Target.ID != ID) Target = {};
-  if (const auto object = Errors.Result(Get(Address))) Target.FromJSON(object);
+  const auto answer = Get(Address);
+  if (const auto object = Errors.Result(answer); Reported(answer, object.IsObject())) Target.FromJSON(object);
   return Target;
 }
 
@@ -112,14 +130,14 @@ TPeopleResults& TIWQelCustomLinkedIn::SearchPeople(const TPeopleSearchParam& SP,
                                       {"last-name", SP.LastName},
                                       {"company-name", SP.CompanyName},
                                       {"country-code", CodeOf(SP.CountryCode)}});
-  return ReadHits(Errors.Result(Get(address))["people"], FPeopleResults, ResultCount);
+  return ReadHits(Hits(address, "people"), FPeopleResults, ResultCount);
 }
 
 TCompanyResults& TIWQelCustomLinkedIn::SearchCompany(const TCompanySearchParam& SP, int& ResultCount, int Page) {
   const auto address = SearchAddress("company-search", Page, {{"keywords", SP.Keywords}})
                            .AddIf(SP.IndustryCode > 0, "&facet=industry%2C{}", SP.IndustryCode)
                            .AddIf(SP.CountryCode != icNone, "&facet=location%2C{}", CodeOf(SP.CountryCode));
-  return ReadHits(Errors.Result(Get(address))["companies"], FCompanyResults, ResultCount);
+  return ReadHits(Hits(address, "companies"), FCompanyResults, ResultCount);
 }
 
 TJobResults& TIWQelCustomLinkedIn::SearchJob(const TJobSearchParam& SP, int& ResultCount, int Page) {
@@ -129,7 +147,7 @@ TJobResults& TIWQelCustomLinkedIn::SearchJob(const TJobSearchParam& SP, int& Res
                      {"job-title", SP.JobTitle},
                      {"company-name", SP.CompanyName},
                      {"country-code", CodeOf(SP.CountryCode)}});
-  return ReadHits(Errors.Result(Get(address))["jobs"], FJobResults, ResultCount);
+  return ReadHits(Hits(address, "jobs"), FJobResults, ResultCount);
 }
 
 bool TIWQelCustomLinkedIn::Share(const std::string& Title, const std::string& Msg, const std::string& Hyperlink,
@@ -159,8 +177,16 @@ TAnswer TIWQelCustomLinkedIn::Get(const TAddress& Address) {
   return SendGet(WithToken(Address), {{"x-li-format", "json"}});
 }
 
+TJSONValue TIWQelCustomLinkedIn::Hits(const TAddress& Address, std::string_view Top) {
+  const auto answer = Get(Address);
+  auto hits = Errors.Result(answer)[Top];
+  Reported(answer, hits.IsObject());
+  return hits;
+}
+
 bool TIWQelCustomLinkedIn::Post(const TAddress& Address, const TXMLText& Body) {
-  return SendPost(WithToken(Address), {{"Content-type", "text/xml"}}, Body).Status == 201;
+  const auto answer = SendPost(WithToken(Address), {{"Content-type", "text/xml"}}, Body);
+  return Reported(answer, answer.Status == 201);
 }
 
 }  // namespace kalvern::linkedin

@@ -8,7 +8,9 @@ namespace kalvern::linkedin {
 /// LinkedIn's members, companies and jobs (API v1).
 ///
 /// A read gives an object or a list of the component's own, which the next call of that operation overwrites. It
-/// throws EInvalidCast or EConvertError when the answer holds a value of the wrong kind.
+/// throws EInvalidCast or EConvertError when the answer holds a value of the wrong kind. Each call that LinkedIn
+/// answers with no result sets LastError to heInvalidAnswer with the status and LinkedIn's words, and one that it
+/// answers sets 0.
 class TIWQelCustomLinkedIn : public TCloudBaseIW {
  public:
   explicit TIWQelCustomLinkedIn(TComponent* AOwner = nullptr);
@@ -51,6 +53,8 @@ class TIWQelCustomLinkedIn : public TCloudBaseIW {
  private:
   TAddress WithToken(TAddress Address) const;
   TAnswer Get(const TAddress& Address);
+  /// The object `Top` of a search's answer, which holds the hits.
+  TJSONValue Hits(const TAddress& Address, std::string_view Top);
   template <class T>
   T& ReadByID(T& Target, const std::string& ID, const TAddress& Address);
   bool Post(const TAddress& Address, const TXMLText& Body);

@@ -15,7 +15,6 @@ constexpr TEnumText<TTwitterStatuses> Timelines[] = {{twHome, "home"}, {twMentio
 /// Twitter marks its error objects by "errors".
 constexpr TErrorMarker Errors{[](const TJSONObject& object) { return static_cast<bool>(object["errors"]); }};
 TJSONArray ArrayOf(const TAnswer& answer) { return answer.Ok() ? answer.Json() : TJSONArray(); }
-std::string NewID(const TAnswer& answer) { return Errors.Result(answer)["id_str"].Text(); }
 
 /// Some tweets older than a given one. The service counts that one in, so one more is asked for.
 class TTweetRange {
@@ -68,6 +67,12 @@ TCoreCloudHeader TIWQelCustomTwitter::Sign(std::string_view Verb, const TAddress
 
 TAnswer TIWQelCustomTwitter::SignedGet(const TAddress& Address) { return SendGet(Address, {Sign("GET", Address)}); }
 
+std::string TIWQelCustomTwitter::NewID(const TAnswer& Answer) {
+  auto id = Errors.Result(Answer)["id_str"].Text();
+  Reported(Answer, !id.empty());
+  return id;
+}
+
 std::string TIWQelCustomTwitter::PostForm(const TAddress& Address, const TForm& Form) {
   return NewID(SendPost(Address, {Sign("POST", Address, Form), FormContent()}, Form));
 }
@@ -85,22 +90,26 @@ bool TIWQelCustomTwitter::TestTokens() {
 }
 
 bool TIWQelCustomTwitter::GetAccountInfo() {
-  const auto user = Errors.Result(SignedGet(APIBase("account/verify_credentials.json")));
-  if (user) Profile.FromJSON(user);
+  const auto answer = SignedGet(APIBase("account/verify_credentials.json"));
+  const auto user = Errors.Result(answer);
+  if (Reported(answer, user.IsObject())) Profile.FromJSON(user);
   return user && !Profile.ScreenName.empty();
 }
 
 void TIWQelCustomTwitter::GetAppRateLimit() {
-  AppRateLimit.FromJSON(
-      Errors.Result(SignedGet(APIBase("application/rate_limit_status.json?resources=users,search,statuses"))));
+  const auto answer = SignedGet(APIBase("application/rate_limit_status.json?resources=users,search,statuses"));
+  const auto limits = Errors.Result(answer);
+  AppRateLimit.FromJSON(limits);
+  Reported(answer, limits.IsObject());
 }
 
 int TIWQelCustomTwitter::GetPage(TProfileList& List, std::string_view Kind, bool First) {
   if (Profile.ScreenName.empty()) return -1;
   const auto address =
       APIBase("{}/ids.json?cursor={}&screen_name={}", Kind, First ? "-1" : FNextCursor, Encoded(Profile.ScreenName));
-  const auto page = Errors.LenientResult(SignedGet(address));
-  if (!page) return -1;
+  const auto answer = SignedGet(address);
+  const auto page = Errors.LenientResult(answer);
+  if (!Reported(answer, page.IsObject())) return -1;
   if (First) List.Clear();
   FNextCursor = page["next_cursor_str"].Text();
   for (const auto& element : page["ids"].Elements()) {
@@ -109,12 +118,14 @@ int TIWQelCustomTwitter::GetPage(TProfileList& List, std::string_view Kind, bool
   return List.Count();
 }
 
-TJSONArray TIWQelCustomTwitter::LookUp(std::string_view IDs) {
-  return ArrayOf(SignedGet(APIBase("users/lookup.json?user_id={}", IDs)));
+TAnswer TIWQelCustomTwitter::LookUp(std::string_view IDs) {
+  return SignedGet(APIBase("users/lookup.json?user_id={}", IDs));
 }
 
 bool TIWQelCustomTwitter::GetProfileInfo(std::uint64_t ID, TTwitterProfile& AProfile) {
-  const auto users = LookUp(std::to_string(ID));
+  const auto answer = LookUp(std::to_string(ID));
+  const auto users = ArrayOf(answer);
+  Reported(answer, users.IsArray());
   bool found = false;
   for (const auto& user : users.Elements()) {
     if (!user.IsObject()) continue;
@@ -131,13 +142,17 @@ bool TIWQelCustomTwitter::GetProfileListInfo(TProfileList& ProfileList) {
     for (int i = first; i < std::min(first + LookupBatch, ProfileList.Count()); ++i) {
       if (ProfileList[i].ID != 0) ids.Add(std::to_string(ProfileList[i].ID));
     }
-    const auto users = LookUp(Join(ids, ","));
+    const auto answer = LookUp(Join(ids, ","));
+    const auto users = ArrayOf(answer);
+    // The first batch that fails is the one to tell of.
+    if (answered && !users.IsArray()) Failed(answer);
     answered = answered && users.IsArray();
     for (const auto& user : users.Elements()) {
       const auto id = StrToInt64T(user["id"].Text());
       if (auto* profile = id != 0 ? ProfileList.Find(id) : nullptr) profile->FromJSON(user);
     }
   }
+  if (answered) Succeeded();
   return answered;
 }
 
@@ -159,7 +174,8 @@ int TIWQelCustomTwitter::GetStatusesInt(TStatusList& List, TTwitterStatuses Kind
                            .AddIf(SinceID >= 0, "&since_id={}", SinceID)
                            .AddIf(UserID >= 0, "&user_id={}", UserID)
                            .AddIf(!UserName.empty(), "&screen_name={}", UserName);
-  return range.Append(List, ArrayOf(SignedGet(address))) ? List.Count() : -1;
+  const auto answer = SignedGet(address);
+  return Reported(answer, range.Append(List, ArrayOf(answer))) ? List.Count() : -1;
 }
 
 TStatusList* TIWQelCustomTwitter::Search(std::string_view Query, int Count, std::int64_t SinceID, std::int64_t MaxID) {
@@ -169,7 +185,7 @@ TStatusList* TIWQelCustomTwitter::Search(std::string_view Query, int Count, std:
                                     .Add("&q={}", Encoded(Query))
                                     .AddIf(SinceID >= 0, "&since_id={}", SinceID));
   FSearchList.Clear();
-  range.Append(FSearchList, Errors.Result(answer)["statuses"]);
+  Reported(answer, range.Append(FSearchList, Errors.Result(answer)["statuses"]));
   return &FSearchList;
 }
 

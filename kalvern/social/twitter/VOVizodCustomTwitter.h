@@ -6,7 +6,9 @@
 namespace kalvern::twitter {
 
 /// A Twitter account (REST API 1.1). The pages of friends and followers, the timelines and the search need
-/// Profile.ScreenName, which Connect and the login fill; without it they fail and send nothing.
+/// Profile.ScreenName, which Connect and the login fill; without it they fail and send nothing. Each call that Twitter
+/// answers with no result sets LastError to heInvalidAnswer with the status and Twitter's words, and one that it
+/// answers sets 0.
 class TIWQelCustomTwitter : public TCloudBaseIW {
  public:
   explicit TIWQelCustomTwitter(TComponent* AOwner = nullptr);
@@ -72,7 +74,9 @@ class TIWQelCustomTwitter : public TCloudBaseIW {
   TAnswer SignedGet(const TAddress& Address);
   std::string PostForm(const TAddress& Address, const TForm& Form);
   int GetPage(TProfileList& List, std::string_view Kind, bool First);
-  TJSONArray LookUp(std::string_view IDs);
+  TAnswer LookUp(std::string_view IDs);
+  /// The identifier of the new tweet or message in `Answer`.
+  std::string NewID(const TAnswer& Answer);
   int GetStatusesInt(TStatusList& List, TTwitterStatuses Kind, int Count, std::int64_t SinceID, std::int64_t MaxID,
                      std::int64_t UserID, std::string_view UserName);
 

@@ -1,5 +1,5 @@
 #include "kalvern/personal/livecalendar/VOVizodLiveCalendar.h"
-#include "tests/support/ServiceTest.h"
+#include "tests/support/FailedCalls.h"
 #include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
@@ -140,6 +140,75 @@ TEST_F(LiveCalendarTest, AddsAnEventAtTheInstantsMeant) {
   Service.Expect("POST <*>").Reply(201, Event);
   Component.Add(event);
   EXPECT_EQ(std::tie(event.ID, event.CalendarID, event.Summary), std::tuple("e:1", "cal", "Item 0"));
+}
+
+TEST_F(LiveCalendarTest, TellsWhyACallFailed) {
+  const auto answers = AndProxyPage(LiveFailures);
+
+  const auto first = [](const auto& list) { return list.Count() ? list[0].ID : "none"; };
+  TLiveCalendarItem event;  // the listings replace Items
+  event.ID = "e:1";
+  event.CalendarID = "cal";
+  const TCallRow reads[] = {
+      {"GetCalendars",
+       "GET " + Api + "me/calendars/?access_token=acc3ss",
+       {200, CalendarList},
+       [&] {
+         Component.GetCalendars();
+         return first(Component.Calendars);
+       },
+       "a",
+       "a"},
+      {"GetCalendar",
+       "GET " + Api + "me/events?access_token=acc3ss",
+       {200, R"({"data":[)" + Event + "]}"},
+       [&] {
+         Component.GetCalendar();
+         return first(Component.Items);
+       },
+       "e:1",
+       "e:1"},
+      {"GetItemByID",
+       "GET " + Api + "e:1",
+       {200, Event},
+       [&] {
+         const auto* found = Component.GetItemByID("e:1");
+         return found ? found->ID : "nullptr";
+       },
+       "e:1",
+       "nullptr"},
+      {"Update",
+       "PUT " + Api + "e:1",
+       {200, Event},
+       [&] {
+         Component.Update(event);
+         return event.ID;
+       },
+       "e:1",
+       "e:1"},
+  };
+  ExpectEachFailureTold(Component, reads, answers);
+  const TCallRow add = {"Add",
+                        "POST " + Api + "cal/events",
+                        {201, Event},
+                        [&] {
+                          Component.Add(event);
+                          return event.ID;
+                        },
+                        "e:1",
+                        "e:1"};
+  ExpectEachFailureTold(Component, {&add, 1}, Posted(answers));
+  // A deletion is answered with 204 and no body; any 2xx counts.
+  const TCallRow erase = {"Delete",
+                          "DELETE " + Api + "e%3A1?access_token=acc3ss",
+                          {204},
+                          [&] {
+                            Component.Delete(event);
+                            return event.ID;
+                          },
+                          "e:1",
+                          "e:1"};
+  ExpectEachFailureTold(Component, {&erase, 1}, LiveFailures);
 }
 
 TEST_F(LiveCalendarTest, SurvivesHostileAnswers) {

@@ -1,5 +1,5 @@
 #include "kalvern/personal/livecontacts/VOVizodLiveContacts.h"
-#include "tests/support/ServiceTest.h"
+#include "tests/support/FailedCalls.h"
 
 namespace kalvern::test {
 namespace {
@@ -54,6 +54,42 @@ TEST_F(LiveContactsTest, SendsWhatItReadAndWhatChanged) {
 
   Service.Expect("POST " + Contacts).Body("<*>\"Item 2\",\r\n    \"last_name\": \"\",\r\n    \"birth_day\": 0,<*>");
   Component.Add(Component.Items.Add());
+}
+
+TEST_F(LiveContactsTest, TellsWhyACallFailed) {
+  const auto reads = AndProxyPage(LiveFailures);
+  const TCallRow gets[] = {
+      {"GetContacts",
+       "GET " + Contacts + "/?access_token=acc3ss",
+       {200, List},
+       [&] {
+         Component.GetContacts();
+         return Component.Items[0].ID;
+       },
+       "c1",
+       "c1"},
+      {"GetUserInfo",
+       "GET https://apis.live.net/v5.0/me?access_token=acc3ss",
+       {200, R"({"id":"7","name":"Al"})"},
+       [&] {
+         Component.GetUserInfo();
+         return Component.Profile.ID;
+       },
+       "7",
+       "7"},
+  };
+  ExpectEachFailureTold(Component, gets, reads);
+  TLiveContactItem contact;
+  const TCallRow write = {"Add",
+                          "POST " + Contacts,
+                          {201, R"({"id":"contact.c9","first_name":""})"},
+                          [&] {
+                            Component.Add(contact);
+                            return contact.ID;
+                          },
+                          "",
+                          ""};
+  ExpectEachFailureTold(Component, {&write, 1}, Posted(reads));
 }
 
 TEST_F(LiveContactsTest, SurvivesHostileAnswers) {

@@ -1,5 +1,5 @@
 #include "kalvern/personal/pryv/VOVizodPryv.h"
-#include "tests/support/ServiceTest.h"
+#include "tests/support/FailedCalls.h"
 
 namespace kalvern::test {
 namespace {
@@ -238,12 +238,127 @@ TEST_F(PryvTest, ReadsAndChangesTheStreamTree) {
       .Body("{\r\"name\": \"B\"\r, \"parentId\": \"a\"\r}")
       .Reply(201, R"({"stream":{"id":"c"}})");
   Component.AddStream(twin);
-  for (int i = 0; i < 2; ++i) Service.Expect("DELETE " + Api + "streams/c").Headers({TokenHeader});
+  // Pryv's reference: the first deletion answers the trashed stream, the second the deletion.
+  Service.Expect("DELETE " + Api + "streams/c").Headers({TokenHeader}).Reply(R"({"stream":{"id":"c","trashed":true}})");
+  Service.Expect("DELETE " + Api + "streams/c").Headers({TokenHeader}).Reply(R"({"streamDeletion":{"id":"c"}})");
   Component.DeleteStream(twin);
 
   Service.Expect("GET <*>").Reply(401, Refusal);
   Component.GetStreams();
   EXPECT_EQ(Component.Streams.Count(), 0);
+}
+
+TEST_F(PryvTest, TellsWhyACallFailed) {
+  // Pryv's API reference, Errors.
+  const auto answers = AndProxyPage(std::vector<TFailedAnswer>{
+      {"a throttle", {429, "<html><body>Too Many Requests</body></html>", {"Retry-After: 30"}}, "HTTP 429"},
+      {"a refused permission",
+       {403, R"({"error":{"id":"forbidden","message":"The given token's access permissions do not allow this."}})"},
+       "HTTP 403 forbidden: The given token's access permissions do not allow this."},
+      {"a revoked token",
+       {401, R"({"error":{"id":"invalid-access-token","message":"Cannot find access from token."}})"},
+       "HTTP 401 invalid-access-token: Cannot find access from token."},
+      {"an outage",
+       {503, R"({"error":{"id":"api-unavailable","message":"The API is temporarily unavailable."}})"},
+       "HTTP 503 api-unavailable: The API is temporarily unavailable."},
+  });
+
+  const std::string note = R"({"id":"e1","type":"file/attached","description":"read"})";
+  TPryvFile event;
+  event.ID = "e1";
+  TPryvStreamItem stream;
+  stream.ID = "s1";
+  const auto file = Folder.Write("cat.jpg", "jpeg");
+  const auto content = [&] { return std::exchange(event.Description, "mine"); };
+  const auto summary = [&] { return std::exchange(stream.Summary, "mine"); };
+  const TCallRow calls[] = {
+      {"GetStreams",
+       "GET " + Api + "streams?auth=acc3ss",
+       {200, Tree},
+       [&] {
+         Component.GetStreams();
+         return std::to_string(Component.Streams.Count());
+       },
+       "2",
+       "0"},
+      {"GetEvents",
+       "GET " + Api + "events?auth=acc3ss",
+       {200, R"({"events":[)" + note + "]}"},
+       [&] {
+         Component.GetEvents(0);
+         return std::to_string(Component.Events.Count());
+       },
+       "1",
+       "0"},
+      {"UpdateEvent",
+       "PUT " + Api + "events/e1",
+       {200, R"({"event":)" + note + "}"},
+       [&] {
+         Component.UpdateEvent(event);
+         return content();
+       },
+       "read",
+       "mine"},
+      {"AddEvent with a file",
+       "POST " + Api + "events",
+       {201, R"({"event":)" + note + "}"},
+       [&] {
+         Component.AddEvent(event, file);
+         return content();
+       },
+       "read",
+       "mine"},
+      {"UpdateStream",
+       "PUT " + Api + "streams/s1",
+       {200, R"({"stream":{"id":"s1","name":"read"}})"},
+       [&] {
+         Component.UpdateStream(stream);
+         return summary();
+       },
+       "read",
+       "mine"},
+      {"DeleteEvent",
+       "DELETE " + Api + "events/e1",
+       {200, R"({"event":{"id":"e1","trashed":true}})"},
+       [&] {
+         Component.DeleteEvent(event);
+         return event.ID;
+       },
+       "e1",
+       "e1"},
+      {"DeleteStream",
+       "DELETE " + Api + "streams/s1",
+       {200, R"({"streamDeletion":{"id":"s1"}})"},
+       [&] {
+         Component.DeleteStream(stream);
+         return stream.ID;
+       },
+       "s1",
+       "s1",
+       2},
+  };
+  ExpectEachFailureTold(Component, calls, answers);
+  const TCallRow posts[] = {
+      {"AddEvent",
+       "POST " + Api + "events",
+       {201, R"({"event":)" + note + "}"},
+       [&] {
+         Component.AddEvent(event);
+         return content();
+       },
+       "read",
+       "mine"},
+      {"AddStream",
+       "POST " + Api + "streams",
+       {201, R"({"stream":{"id":"s1","name":"read"}})"},
+       [&] {
+         Component.AddStream(stream);
+         return summary();
+       },
+       "read",
+       "mine"},
+  };
+  ExpectEachFailureTold(Component, posts, Posted(answers));
 }
 
 TEST_F(PryvTest, SurvivesHostileAnswers) {

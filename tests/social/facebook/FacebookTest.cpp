@@ -1,5 +1,5 @@
 #include "kalvern/social/facebook/VOVizodFacebook.h"
-#include "tests/support/ServiceTest.h"
+#include "tests/support/FailedCalls.h"
 
 namespace kalvern::test {
 namespace {
@@ -368,6 +368,131 @@ TEST_F(FacebookTest, UploadsAPhoto) {
   Service.Expect("POST " + Api + "a/photos?access_token=page-acc3ss").Reply(400, Refusal);
   EXPECT_EQ(Component.PostImage("", file, &album, &Page), "");
   EXPECT_EQ(Component.PostImage("", Folder.Path("missing.jpg")), "");
+}
+
+TEST_F(FacebookTest, TellsWhyACallFailed) {
+  // Facebook's Graph error handling. How Facebook names an error comes second to its message.
+  const TFailedAnswer answers[] = {
+      {"a throttle",
+       {403, R"({"error":{"message":"(#4) Application request limit reached","type":"OAuthException",)"
+             R"("is_transient":true,"code":4,"fbtrace_id":"A1"}})"},
+       "HTTP 403 <*>: (#4) Application request limit reached"},
+      {"a revoked token",
+       {400, R"({"error":{"message":"Error validating access token: The user has not authorized application 1.",)"
+             R"("type":"OAuthException","code":190,"error_subcode":458}})"},
+       "HTTP 400 <*>: Error validating access token: The user has not authorized application 1."},
+      {"an outage",
+       {503, R"({"error":{"message":"(#2) Service temporarily unavailable","type":"OAuthException",)"
+             R"("is_transient":true,"code":2}})"},
+       "HTTP 503 <*>: (#2) Service temporarily unavailable"},
+      ProxyPage,
+  };
+  const auto yes = [](bool b) { return b ? "true" : "false"; };
+  TFacebookFeedItem post;
+  post.ID = "7_1";
+  TFacebookAlbum album;
+  album.ID = "a";
+  const auto photo = Folder.Write("cat.jpg", "jpeg");
+  const TCallRow reads[] = {
+      {"GetProfileInfo",
+       "GET " + Api + "7" + ProfileFields + Token,
+       {200, User},
+       [&] {
+         TFacebookProfile ann;
+         return yes(Component.GetProfileInfo("7", ann));
+       },
+       "true",
+       "false"},
+      {"GetFriends",
+       "GET " + Api + "me/friends?fields=id,name&" + Token,
+       {200, Data(R"({"id":"5"})")},
+       [&] {
+         Component.GetFriends();
+         return Component.FriendList[0].ID;
+       },
+       "5",
+       "5"},
+      {"GetPages",
+       "GET " + Api + "7/accounts?" + Token,
+       {200, Data(R"({"id":"88"})")},
+       [&] { return yes(Component.GetPages()); },
+       "true",
+       "false"},
+      {"GetFeed",
+       "GET " + Api + FeedOfSeven,
+       {200, Data(Post)},
+       [&] { return std::to_string(Component.GetFeed(Me)); },
+       "1",
+       "0"},
+      {"GetComments",
+       "GET " + Api + "7_1/comments?fields=id,message,created_time,user_likes,from&" + Token,
+       {200, Data(R"({"id":"c"})")},
+       [&] { return yes(Component.GetComments(post)); },
+       "true",
+       "false"},
+      {"GetLikes",
+       "GET " + Api + "7/likes?fields=id,name&" + Token,
+       {200, Data(R"({"id":"9"})")},
+       [&] { return yes(Component.GetLikes(Me)); },
+       "true",
+       "false"},
+      {"GetLikes of a page",
+       "GET " + Api + "88/insights/page_fans?access_token=page-acc3ss",
+       {200, Data(R"({"values":[{"value":3}]})")},
+       [&] { return yes(Component.GetLikes(Page)); },
+       "true",
+       "false"},
+      {"GetAlbums",
+       "GET " + Api + "7" + AlbumFields + Token,
+       {200, Data(R"({"id":"a"})")},
+       [&] { return yes(Component.GetAlbums(&Me)); },
+       "true",
+       "false"},
+      {"GetPictures",
+       "GET " + Api + "a/photos?fields=id,name,link,source,created_time&limit=100&" + Token,
+       {200, Data(R"({"id":"p"})")},
+       [&] { return yes(Component.GetPictures(album)); },
+       "true",
+       "false"},
+      {"GetImageURL",
+       "GET " + Api + "p?fields=id,source&" + Token,
+       {200, R"({"id":"p","source":"large"})"},
+       [&] { return Component.GetImageURL("p"); },
+       "large",
+       ""},
+      {"GetProfilePicture",
+       "GET " + Api + "7/picture?redirect=false&type=large",
+       {200, R"({"data":{"url":"face"}})"},
+       [&] { return Component.GetProfilePicture("7", ppLarge); },
+       "face",
+       ""},
+      {"PostImage",
+       "POST " + Api + "me/photos?" + Token,
+       {200, R"({"id":"p2"})"},
+       [&] { return Component.PostImage("hi", photo); },
+       "p2",
+       ""},
+  };
+  ExpectEachFailureTold(Component, reads, answers);
+  // These give Facebook's answer, whatever it is.
+  const auto given = [](const std::string&) { return ""; };
+  const TCallRow writes[] = {
+      {"Post", "POST " + Api + "me/feed", {200, R"({"id":"7_2"})"}, [&] { return Component.Post("hi"); }, "7_2", ""},
+      {"PostComment",
+       "POST " + Api + "7_1/comments",
+       {200, R"({"id":"c2"})"},
+       [&] { return given(Component.PostComment("7_1", "hi")); },
+       "",
+       ""},
+      {"Like",
+       "POST " + Api + "7_1/likes",
+       {200, R"({"success":true})"},
+       [&] { return given(Component.Like("7_1")); },
+       "",
+       ""},
+      {"UnLike", "POST " + Api + "7_1/likes", {200, "true"}, [&] { return given(Component.UnLike("7_1")); }, "", ""},
+  };
+  ExpectEachFailureTold(Component, writes, Posted(answers));
 }
 
 TEST_F(FacebookTest, SurvivesHostileAnswers) {

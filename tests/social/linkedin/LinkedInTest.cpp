@@ -1,7 +1,7 @@
 #include <set>
 
 #include "kalvern/social/linkedin/VOVizodLinkedIn.h"
-#include "tests/support/ServiceTest.h"
+#include "tests/support/FailedCalls.h"
 
 namespace kalvern::test {
 namespace {
@@ -332,6 +332,100 @@ TEST_F(LinkedInTest, PostsSharesAndActivities) {
             "<content-type>linkedin-html</content-type><body><![CDATA[<b>hi</b>]]></body></activity>")
       .Reply(201);
   EXPECT_TRUE(Component.Activity("<b>hi</b>"));
+}
+
+TEST_F(LinkedInTest, TellsWhyACallFailed) {
+  // LinkedIn's response codes: JSON where the request asks for it, as the reads do, and XML for the writes.
+  const auto error = [](int status, const std::string& message) {
+    const auto code = std::to_string(status);
+    return TLines{R"({"errorCode":0,"message":")" + message + R"(","requestId":"R1","status":)" + code +
+                      R"(,"timestamp":1400000000000})",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<error>\n  <status>" + code +
+                      "</status>\n  <timestamp>1400000000000</timestamp>\n  <request-id>R1</request-id>\n"
+                      "  <error-code>0</error-code>\n  <message>" +
+                      message + "</message>\n</error>"};
+  };
+  const std::string throttled = "Throttle limit for calls to this resource is reached.";
+  const std::string unauthorized = "[unauthorized]. The token used in the OAuth request is not valid.";
+  const std::string unavailable = "Service Unavailable";
+  std::vector<TFailedAnswer> reads, writes;
+  for (const auto& [status, message] : {std::pair(403, throttled), {401, unauthorized}, {503, unavailable}}) {
+    const auto bodies = error(status, message);
+    const auto detail = "HTTP " + std::to_string(status) + ": " + message;
+    reads.push_back({message, {status, bodies[0]}, detail});
+    writes.push_back({message, {status, bodies[1]}, detail});
+  }
+  reads.push_back(ProxyPage);
+  writes.push_back(ProxyPage);
+
+  const auto yes = [](bool b) { return b ? "true" : "false"; };
+  int total = 0;
+  const TCallRow calls[] = {
+      {"GetDefaultProfile",
+       "GET " + Api + "people/~" + ProfileFields + "?" + Token,
+       {200, R"({"id":"me"})"},
+       [&] { return yes(Component.GetDefaultProfile()); },
+       "true",
+       "false"},
+      {"GetConnections",
+       "GET " + Api + "people/~/connections?" + Token,
+       {200, Friends},
+       [&] { return yes(Component.GetConnections()); },
+       "true",
+       "false"},
+      {"GetProfile",
+       "GET " + Api + "people/id=bo" + ProfileFields + "?" + Token,
+       {200, R"({"id":"bo","firstName":"Bo"})"},
+       [&] { return Component.GetProfile("bo").FirstName; },
+       "Bo",
+       "Bo"},
+      {"GetCompanyInfo",
+       "GET " + Api + "companies/4:<*>",
+       {200, R"({"id":"4","name":"Acme"})"},
+       [&] { return Component.GetCompanyInfo("4").CompanyName; },
+       "Acme",
+       "Acme"},
+      {"GetJobInfo",
+       "GET " + Api + "jobs/14:<*>",
+       {200, R"({"id":"14","description":"work"})"},
+       [&] { return Component.GetJobInfo("14").Description; },
+       "work",
+       "work"},
+      {"SearchPeople",
+       "GET " + Api + "people-search?start=0&count=10&" + Token,
+       {200, Hits},
+       [&] { return Component.SearchPeople({}, total)[0].ID; },
+       "bo",
+       "bo"},
+      {"SearchCompany",
+       "GET " + Api + "company-search?start=0&count=10&" + Token,
+       {200, Hits},
+       [&] { return Component.SearchCompany({}, total)[0].ID; },
+       "4",
+       "4"},
+      {"SearchJob",
+       "GET " + Api + "job-search:<*>?start=0&count=10&" + Token,
+       {200, Hits},
+       [&] { return Component.SearchJob({}, total)[0].ID; },
+       "14",
+       "14"},
+  };
+  ExpectEachFailureTold(Component, calls, reads);
+  const TCallRow posts[] = {
+      {"Share",
+       "POST " + Api + "people/~/shares?" + Token,
+       {201},
+       [&] { return yes(Component.Share("t", "m", "", "")); },
+       "true",
+       "false"},
+      {"Activity",
+       "POST " + Api + "people/~/person-activities?" + Token,
+       {201},
+       [&] { return yes(Component.Activity("m")); },
+       "true",
+       "false"},
+  };
+  ExpectEachFailureTold(Component, posts, Posted(writes));
 }
 
 TEST_F(LinkedInTest, SurvivesHostileAnswers) {

@@ -1,5 +1,5 @@
 #include "kalvern/social/twitter/VOVizodTwitter.h"
-#include "tests/support/ServiceTest.h"
+#include "tests/support/FailedCalls.h"
 
 namespace kalvern::test {
 namespace {
@@ -297,6 +297,107 @@ TEST_F(TwitterTest, Writes) {
       .Reply(403, Refusal);
   EXPECT_EQ(Component.Tweet(""), "");
   ExpectValidSignatures();
+}
+
+TEST_F(TwitterTest, TellsWhyACallFailed) {
+  // Twitter's error codes and responses.
+  const TFailedAnswer answers[] = {
+      {"a throttle",
+       {429, R"({"errors":[{"code":88,"message":"Rate limit exceeded"}]})"},
+       "HTTP 429 88: Rate limit exceeded"},
+      {"a revoked token",
+       {401, R"({"errors":[{"code":89,"message":"Invalid or expired token"}]})"},
+       "HTTP 401 89: Invalid or expired token"},
+      {"an outage", {503, R"({"errors":[{"code":130,"message":"Over capacity"}]})"}, "HTTP 503 130: Over capacity"},
+      ProxyPage,
+  };
+  const auto yes = [](bool b) { return b ? "true" : "false"; };
+  const auto media = Folder.Write("cat.jpg", "jpeg");
+  const TCallRow reads[] = {
+      {"GetAccountInfo",
+       "GET " + Api + "account/verify_credentials.json",
+       {200, R"({"screen_name":"me"})"},
+       [&] { return yes(Component.GetAccountInfo()); },
+       "true",
+       "false"},
+      {"GetAppRateLimit",
+       "GET " + Api + "application/rate_limit_status.json?resources=users,search,statuses",
+       {200, R"({"resources":{"search":{"/search/tweets":{"limit":180,"remaining":179}}}})"},
+       [&] {
+         Component.GetAppRateLimit();
+         return std::to_string(Component.AppRateLimit.UserSearchRemaining);
+       },
+       "179",
+       "179"},
+      {"GetFriends",
+       "GET " + Api + "friends/ids.json?cursor=-1&screen_name=me",
+       {200, R"({"ids":[5]})"},
+       [&] { return std::to_string(Component.GetFriends()); },
+       "1",
+       "-1"},
+      {"GetProfileInfo",
+       "GET " + Api + "users/lookup.json?user_id=7",
+       {200, R"([{"id_str":"7","screen_name":"bob"}])"},
+       [&] {
+         TTwitterProfile bob;
+         return yes(Component.GetProfileInfo(7, bob));
+       },
+       "true",
+       "false"},
+      {"GetProfileListInfo",
+       "GET " + Api + "users/lookup.json?user_id=7",
+       {200, R"([{"id":7,"screen_name":"bob"}])"},
+       [&] {
+         TProfileList list;
+         list.Add().ID = 7;
+         return yes(Component.GetProfileListInfo(list));
+       },
+       "true",
+       "false"},
+      {"GetStatuses",
+       "GET " + Api + "statuses/home_timeline.json?count=20",
+       {200, Tweets({"1"})},
+       [&] {
+         Component.Statuses.Clear();
+         return std::to_string(Component.GetStatuses());
+       },
+       "1",
+       "-1"},
+      {"Search",
+       "GET " + Api + "search/tweets.json?count=20&q=x",
+       {200, R"({"statuses":)" + Tweets({"1"}) + "}"},
+       [&] { return std::to_string(Component.Search("x")->Count()); },
+       "1",
+       "0"},
+      {"TweetWithMedia",
+       "POST " + Api + "statuses/update_with_media.json",
+       {200, R"({"id_str":"5"})"},
+       [&] { return Component.TweetWithMedia("hi", media); },
+       "5",
+       ""},
+  };
+  ExpectEachFailureTold(Component, reads, answers);
+  const TCallRow writes[] = {
+      {"Tweet",
+       "POST " + Api + "statuses/update.json",
+       {200, R"({"id_str":"5"})"},
+       [&] { return Component.Tweet("hi"); },
+       "5",
+       ""},
+      {"Retweet",
+       "POST " + Api + "statuses/retweet/4.json",
+       {200, R"({"id_str":"5"})"},
+       [&] { return Component.Retweet(4); },
+       "5",
+       ""},
+      {"DirectMessage",
+       "POST " + Api + "direct_messages/new.json",
+       {200, R"({"id_str":"5"})"},
+       [&] { return Component.DirectMessage("hi", "bob"); },
+       "5",
+       ""},
+  };
+  ExpectEachFailureTold(Component, writes, Posted(answers));
 }
 
 TEST_F(TwitterTest, SurvivesHostileAnswers) {
