@@ -72,11 +72,11 @@ TYouTubeRating TIWQelCustomYouTube::GetRating(TYouTubeVideo* AVideo) {
 void TIWQelCustomYouTube::SetRating(TYouTubeVideo* AVideo, TYouTubeRating ARating) {
   if (!AVideo) return;
   const auto address = APIBase("videos/rate?id={}&rating={}&key={}", AVideo->ID, TextOf(Ratings, ARating), App.Key());
-  if (ARating == yrUnspecified) {
-    AVideo->Rating = ARating;
-  } else if (const auto answer = SendPost(address, JSONHeaders()); Reported(answer, answer.Accepted())) {
-    AVideo->Rating = ARating;
+  if (ARating != yrUnspecified) {
+    const auto answer = SendPost(address, JSONHeaders());
+    if (!Reported(answer, answer.Accepted())) return;
   }
+  AVideo->Rating = ARating;
 }
 
 void TIWQelCustomYouTube::UpdateVideo(TYouTubeVideo* AVideo) {
