@@ -43,7 +43,9 @@ TEST_F(AnswerAddresses, GetNoCredentialOffTheServicesHostsOrInClear) {
          const auto drive = SignedIn<gdrive::TKoxQelGDrive>();
          Service.Expect("GET https://www.googleapis.com/drive/v2/files/?<*>")
              .Reply(R"({"items":[],"nextLink":")" + address + "\"}");
-         return std::to_string(drive->SearchFile("a"));
+         // A listing that cannot go on where the link leads is not whole.
+         const auto thrown = Thrown([&] { drive->SearchFile("a"); });
+         return thrown == "No drive info returned: the next page lies off Google's hosts" ? "" : thrown;
        }},
       {"Google Drive's download address", local("https://doc-0s-9o-docs.googleusercontent.com/12?e=1"),
        local("https://evil-colab.googleusercontent.com/12?e=1"),

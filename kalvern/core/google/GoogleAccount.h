@@ -26,6 +26,11 @@ inline constexpr TEndpoint GoogleAPI{Hosts.Google.Api};
 /// The identifier of a scope such as "calendar".
 std::string GoogleScope(std::string_view Name);
 
+/// The words of the Atom feeds' error answers: the code and the internal reason of the first error of an "errors"
+/// document, or else the first line of a plain text as the message. A JSON body is read as CommonWords reads it; any
+/// other document, such as a page of HTML, says nothing.
+TServiceWords AtomWords(const TAnswer& Answer);
+
 /// The Google account of a component: its login, its refresh and what can be asked about its token.
 template <class TBase>
 class TGoogleAccount : public TBase {
@@ -35,17 +40,31 @@ class TGoogleAccount : public TBase {
   bool RefreshAccess() override { return this->RefreshTokens(Flow); }
 
  protected:
+  /// Tells a call's outcome through LastError: 0 when Google `Answered` it, otherwise what Failed makes of `Answer`.
+  /// Gives `Answered`.
+  bool Reported(const TAnswer& Answer, bool Answered) {
+    if (!Answered) return this->Failed(Answer);
+    this->Succeeded();
+    return true;
+  }
+  /// Answer's result (TAnswer::Result), after Reported.
+  TJSONValue ReportedResult(const TAnswer& Answer) {
+    auto result = Answer.Result();
+    Reported(Answer, result.IsObject());
+    return result;
+  }
+
   /// The seconds for which the access token stays valid; 0 when Google does not say.
   int AccessTokenLifeTime() {
-    return this->GetJSONInt(
-        this->SendGetInFileBlocks(GoogleAPI("/oauth2/v1/tokeninfo?access_token={}", this->FToken_Access)).Result(),
-        "expires_in");
+    return this->GetJSONInt(ReportedResult(this->SendGetInFileBlocks(
+                                GoogleAPI("/oauth2/v1/tokeninfo?access_token={}", this->FToken_Access))),
+                            "expires_in");
   }
 
   /// Leaves `Profile` as it is when Google refuses.
   void ReadUserInfo(auto& Profile) {
     const auto user =
-        this->SendGet(GoogleAPI("/oauth2/v1/userinfo?access_token={}", Encoded(this->FToken_Access))).Result();
+        ReportedResult(this->SendGet(GoogleAPI("/oauth2/v1/userinfo?access_token={}", Encoded(this->FToken_Access))));
     if (user) Profile.FromJSON(user);
   }
 

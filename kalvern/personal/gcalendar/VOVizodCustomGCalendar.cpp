@@ -28,7 +28,7 @@ TIWQelCustomGCalendar::TIWQelCustomGCalendar(TComponent* AOwner) : TCloudGoogleI
 }
 
 void TIWQelCustomGCalendar::GetCalendars() {
-  const auto list = SendGet(APIBase("users/me/calendarList?key={}", App.Key()), JSONHeaders()).Result();
+  const auto list = ReportedResult(SendGet(APIBase("users/me/calendarList?key={}", App.Key()), JSONHeaders()));
   Calendars.Clear();
   AppendList(Calendars, list["items"].AsArray());
 }
@@ -56,23 +56,25 @@ void TIWQelCustomGCalendar::GetCalendarInt(const std::string& ID, TDateTime From
       EventsOf(calendarID).Add("?key={}&singleEvents=True&orderBy=startTime&maxResults={}", App.Key(), MaxResults);
   if (FromDate && ToDate) address.Add("&timeMin={}&timeMax={}", Instant(FromDate), Instant(ToDate));
   if (ChangedSince) address.Add("&updatedMin={}", Instant(ChangedSince));
-  const auto list = SendGet(address, JSONHeaders()).CleanedUp().Result();
+  const auto list = ReportedResult(SendGet(address, JSONHeaders()).CleanedUp());
   Items.Clear();
   AppendList(Items, list["items"].AsArray(),
              [&](auto& item, const auto& jo) { ParseCalendarItem(calendarID, jo, item); });
 }
 
 void TIWQelCustomGCalendar::GetColors() {
-  const auto colors = SendGet(APIBase("colors?key={}", App.Key()), JSONHeaders()).CleanedUp().Result();
-  if (colors["kind"].Text() != "calendar#colors") return;
+  const auto answer = SendGet(APIBase("colors?key={}", App.Key()), JSONHeaders()).CleanedUp();
+  const auto colors = answer.Result();
+  if (!Reported(answer, colors["kind"].Text() == "calendar#colors")) return;
   ParseColor(colors["calendar"], CalendarColors);
   ParseColor(colors["event"], ItemColors);
 }
 
 TGCalendarItem* TIWQelCustomGCalendar::GetItemByID(const std::string& CalendarID, const std::string& ItemID) {
   const auto earlier = std::move(FResult);  // freed last, since the arguments may belong to it
-  const auto event = SendGet(EventAddress(CalendarID, ItemID), JSONHeaders()).CleanedUp().Result();
-  if (event["kind"].Text() != "calendar#event") return nullptr;
+  const auto answer = SendGet(EventAddress(CalendarID, ItemID), JSONHeaders()).CleanedUp();
+  const auto event = answer.Result();
+  if (!Reported(answer, event["kind"].Text() == "calendar#event")) return nullptr;
   auto& item = FResult.Add();
   ParseCalendarItem(CalendarID, event, item);
   return &item;
@@ -80,15 +82,17 @@ TGCalendarItem* TIWQelCustomGCalendar::GetItemByID(const std::string& CalendarID
 
 void TIWQelCustomGCalendar::Add(TGCalendarItem& Item) {
   const auto answer = SendPost(EventsOf(Item.CalendarID).Add("?key={}", App.Key()), JSONHeaders(), Item.ToJSON());
-  if (const auto event = answer.CleanedUp().Result()) ParseCalendarItem(Item.CalendarID, event, Item);
+  if (const auto event = ReportedResult(answer.CleanedUp())) ParseCalendarItem(Item.CalendarID, event, Item);
 }
 
 void TIWQelCustomGCalendar::Update(const TGCalendarItem& Item) {
-  SendPut(EventAddress(Item.CalendarID, Item.ID), JSONHeaders(), Item.ToJSON());
+  ReportedResult(SendPut(EventAddress(Item.CalendarID, Item.ID), JSONHeaders(), Item.ToJSON()));
 }
 
 void TIWQelCustomGCalendar::Delete(const TGCalendarItem& Item) {
-  SendDelete(EventAddress(Item.CalendarID, Item.ID).Add("&access_token={}", FToken_Access), {Bearer()});
+  const auto answer =
+      SendDelete(EventAddress(Item.CalendarID, Item.ID).Add("&access_token={}", FToken_Access), {Bearer()});
+  Reported(answer, answer.Deleted());
 }
 
 TAddress TIWQelCustomGCalendar::EventAddress(const std::string& CalendarID, const std::string& ItemID) const {

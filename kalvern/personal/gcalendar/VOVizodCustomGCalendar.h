@@ -6,6 +6,9 @@
 namespace kalvern::gcalendar {
 
 /// The user's Google calendars and their events (API v3). An empty calendar identifier means the primary calendar.
+/// Each call that Google answers sets LastError: 0, or heInvalidAnswer when Google refused or the answer is not
+/// Google's, with Google's reason and message in LastErrorDetail, as in "HTTP 403 rateLimitExceeded: Rate Limit
+/// Exceeded".
 class TIWQelCustomGCalendar : public TCloudGoogleIW {
  public:
   explicit TIWQelCustomGCalendar(TComponent* AOwner = nullptr);
@@ -29,7 +32,8 @@ class TIWQelCustomGCalendar : public TCloudGoogleIW {
 
   /// Creates the event in Item.CalendarID and reads Google's copy back. A refusal leaves `Item` as it was.
   void Add(TGCalendarItem& Item);
-  /// These report nothing, and leave `Item` as and where it is.
+  /// These report through LastError alone, and leave `Item` as and where it is. An event that is gone already (404,
+  /// 410) counts as deleted.
   void Update(const TGCalendarItem& Item);
   void Delete(const TGCalendarItem& Item);
 

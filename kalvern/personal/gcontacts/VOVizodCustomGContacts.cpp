@@ -30,6 +30,7 @@ std::string TGContact::ImageURL() const {
 TIWQelCustomGContacts::TIWQelCustomGContacts(TComponent* AOwner) : TCloudGoogleIW(AOwner) {
   Scopes.Add("https://www.google.com/m8/feeds");
   SetService("Google Contacts", Hosts.Google.DeveloperPage);
+  TokenRefusals.Words = AtomWords;
 }
 
 bool TIWQelCustomGContacts::TestTokens() { return static_cast<bool>(ReadFeed(ContactsFeed, JSONHeaders())); }
@@ -52,38 +53,49 @@ void TIWQelCustomGContacts::GetContactGroups() {
 
 int TIWQelCustomGContacts::Add(TGContact& Item) {
   const auto answer = Create(ContactsFeed, Item.ToXML());
-  if (const auto entry = RootOf(answer, "entry"); entry && answer.Status == 201) Item.ID = EntryID(entry);
+  if (const auto entry = RootOf(answer, "entry"); Reported(answer, entry && answer.Status == 201)) {
+    Item.ID = EntryID(entry);
+  }
   return answer.Status;
 }
 
 int TIWQelCustomGContacts::Update(const TGContact& Item) {
-  return Replace(EntryAddress(ContactsFeed, Item.ID), Item.ToXML()).Status;
+  const auto answer = Replace(EntryAddress(ContactsFeed, Item.ID), Item.ToXML());
+  Reported(answer, static_cast<bool>(RootOf(answer, "entry")));
+  return answer.Status;
 }
 
 void TIWQelCustomGContacts::Delete(const TGContact& Item) { Erase(EntryAddress(ContactsFeed, Item.ID)); }
 
 void TIWQelCustomGContacts::UpdateImage(const TGContact& Item, const std::string& FileName) {
-  SendFile(EntryAddress(PhotosFeed, Item.ID), {Bearer(), {"Content-Type", "image/*"}, AnyVersion}, FileName, hcPut);
+  const auto answer =
+      SendFile(EntryAddress(PhotosFeed, Item.ID), {Bearer(), {"Content-Type", "image/*"}, AnyVersion}, FileName, hcPut);
+  if (answer.Status != 0) Reported(answer, answer.Ok());  // without an answer, LastError tells why already
 }
 
 void TIWQelCustomGContacts::DeleteImage(const TGContact& Item) { Erase(EntryAddress(PhotosFeed, Item.ID)); }
 
 void TIWQelCustomGContacts::AddGroup(TGGroup& Item) {
-  if (const auto entry = RootOf(Create(GroupsFeed, Item.ToXML()), "entry")) Item.FromXML(entry);
+  const auto answer = Create(GroupsFeed, Item.ToXML());
+  if (const auto entry = RootOf(answer, "entry"); Reported(answer, static_cast<bool>(entry))) Item.FromXML(entry);
 }
 
 void TIWQelCustomGContacts::UpdateGroup(const TGGroup& Item) {
-  Replace(EntryAddress(GroupsFeed, Item.ID), Item.ToXML());
+  const auto answer = Replace(EntryAddress(GroupsFeed, Item.ID), Item.ToXML());
+  Reported(answer, static_cast<bool>(RootOf(answer, "entry")));
 }
 
 bool TIWQelCustomGContacts::DeleteGroup(const TGGroup& Item) {
-  const bool deleted = Erase(EntryAddress(GroupsFeed, Item.ID)).Deleted();
+  const bool deleted = Erase(EntryAddress(GroupsFeed, Item.ID));
   if (deleted) Groups.Remove(&Item);
   return deleted;
 }
 
 TXMLElement TIWQelCustomGContacts::ReadFeed(std::string_view Feed, const TCoreCloudHeaders& Headers) {
-  return RootOf(SendGet(APIBase("{}?key={}&max-results=5000&v=3.0", Path(Feed), App.Key()), Headers), "feed");
+  const auto answer = SendGet(APIBase("{}?key={}&max-results=5000&v=3.0", Path(Feed), App.Key()), Headers);
+  auto feed = RootOf(answer, "feed");
+  Reported(answer, static_cast<bool>(feed));
+  return feed;
 }
 
 TAnswer TIWQelCustomGContacts::Create(std::string_view Feed, const TXMLText& Entry) {
@@ -94,8 +106,9 @@ TAnswer TIWQelCustomGContacts::Replace(const TAddress& Address, const TXMLText& 
   return SendPut(Address, {Bearer(), AtomContent, AnyVersion, Charset, FeedType}, Entry);
 }
 
-TAnswer TIWQelCustomGContacts::Erase(const TAddress& Address) {
-  return SendPost(Address, {Bearer(), AnyVersion, {"X-HTTP-Method-Override", "DELETE"}});
+bool TIWQelCustomGContacts::Erase(const TAddress& Address) {
+  const auto answer = SendPost(Address, {Bearer(), AnyVersion, {"X-HTTP-Method-Override", "DELETE"}});
+  return Reported(answer, answer.Deleted());
 }
 
 TAddress TIWQelCustomGContacts::EntryAddress(std::string_view Feed, const std::string& ID) const {

@@ -69,7 +69,7 @@ class TGTaskListItem : public TCollectionItem {
 
   /// Creates the task and sets its Id. A refusal leaves it as it was.
   void AddTaskToList(TGTaskItem& TaskItem);
-  /// Writes the title, the due date, the status and the notes back, and reports nothing.
+  /// Writes the title, the due date, the status and the notes back, and reports through LastError alone.
   void UpdateTask(const TGTaskItem& TaskItem);
   /// True when Google has the task no longer; its list has then freed it.
   bool DeleteTask(const TGTaskItem& TaskItem);

@@ -7,16 +7,16 @@ namespace {
 
 constexpr TEndpoint APIBase{Hosts.Google.Api, "/tasks/v1/"};
 
-/// Appends a page of lists or of tasks, and says whether it was one. Only a page moves the token on: after a refusal,
-/// Google's 503 or 429 and a gateway's page alike, the paging is not complete and the same page can be asked again.
-bool AppendPage(const TAnswer& answer, auto& items, std::string& nextPageToken) {
-  const auto page = answer.Result();
-  if (page) nextPageToken = page["nextPageToken"].Text();
-  AppendList(items, page["items"]);
+}  // namespace
+
+// Only a page moves the token on: after a refusal, Google's 503 or 429 and a gateway's page alike, the paging is not
+// complete and the same page can be asked again.
+bool TIWQelCustomGTasks::AppendPage(const TAnswer& Answer, auto& Items, std::string& NextPageToken) {
+  const auto page = ReportedResult(Answer);
+  if (page) NextPageToken = page["nextPageToken"].Text();
+  AppendList(Items, page["items"]);
   return page.IsObject();
 }
-
-}  // namespace
 
 // ---- Task lists
 
@@ -50,7 +50,7 @@ TGTaskListItems& TIWQelCustomGTasks::GetNextTaskListItems() {
 
 TGTaskListItem* TIWQelCustomGTasks::AddTaskList(const std::string& TaskListName) {
   const TJSONText body("{\r\n    \"title\": \"{}\"\r\n}", TaskListName);
-  const auto created = SendPost(ListAddress(""), JSONHeaders(), body).Result();
+  const auto created = ReportedResult(SendPost(ListAddress(""), JSONHeaders(), body));
   if (!created) return nullptr;
   auto& list = TaskLists.Add();
   list.FromJSON(created);
@@ -58,12 +58,14 @@ TGTaskListItem* TIWQelCustomGTasks::AddTaskList(const std::string& TaskListName)
 }
 
 void TIWQelCustomGTasks::UpdateTaskList(const TGTaskListItem& TaskListItem) {
-  SendPut(ListAddress(TaskListItem.Id), JSONHeaders(),
-          TJSONText("{\r\n    \"id\": \"{}\",\r\n    \"title\": \"{}\"\r\n}", TaskListItem.Id, TaskListItem.Title));
+  ReportedResult(SendPut(
+      ListAddress(TaskListItem.Id), JSONHeaders(),
+      TJSONText("{\r\n    \"id\": \"{}\",\r\n    \"title\": \"{}\"\r\n}", TaskListItem.Id, TaskListItem.Title)));
 }
 
 void TIWQelCustomGTasks::DeleteTaskList(const TGTaskListItem& TaskListItem) {
-  SendDelete(ListAddress(TaskListItem.Id), JSONHeaders());
+  const auto answer = SendDelete(ListAddress(TaskListItem.Id), JSONHeaders());
+  Reported(answer, answer.Deleted());
 }
 
 TAddress TIWQelCustomGTasks::ListAddress(const std::string& Id) const {
@@ -99,14 +101,14 @@ void TGTaskListItem::ReadFirstPage(TAddress address, int maxResults) {
   const auto answer = google.SendGet(address.Add("&maxResults={}", maxResults), google.JSONHeaders());
   TaskItems.Clear();
   NextPageToken.clear();  // a new paging
-  AppendPage(answer, TaskItems, NextPageToken);
+  google.AppendPage(answer, TaskItems, NextPageToken);
 }
 
 void TGTaskListItem::GetNextTaskItems() {
   if (!HasNextPage()) return;
   auto& google = Component();
   const auto answer = google.SendGet(TasksAddress().Add("&pageToken={}", NextPageToken), google.JSONHeaders());
-  AppendPage(answer, TaskItems, NextPageToken);
+  google.AppendPage(answer, TaskItems, NextPageToken);
 }
 
 void TGTaskListItem::AddTaskToList(TGTaskItem& TaskItem) {
@@ -114,20 +116,21 @@ void TGTaskListItem::AddTaskToList(TGTaskItem& TaskItem) {
   auto& google = list.Component();
   const auto answer = google.SendPost(list.TasksAddress().Add("&parent={}", TaskItem.Parent), google.JSONHeaders(),
                                       TaskItem.ToJSON(false));
-  if (const auto created = answer.Result()) TaskItem.Id = created["id"].Text();
+  if (const auto created = google.ReportedResult(answer)) TaskItem.Id = created["id"].Text();
 }
 
 void TGTaskListItem::UpdateTask(const TGTaskItem& TaskItem) {
   const auto& list = ListOf(TaskItem);
   auto& google = list.Component();
-  google.SendPut(list.TaskAddress(TaskItem), google.JSONHeaders(), TaskItem.ToJSON(true));
+  google.ReportedResult(google.SendPut(list.TaskAddress(TaskItem), google.JSONHeaders(), TaskItem.ToJSON(true)));
 }
 
 bool TGTaskListItem::DeleteTask(const TGTaskItem& TaskItem) {
   auto& list = ListOf(TaskItem);
   auto& google = list.Component();
   const auto address = list.TaskAddress(TaskItem).Add("&access_token={}", google.FToken_Access);
-  const bool deleted = google.SendDelete(address, {google.Bearer()}).Deleted();
+  const auto answer = google.SendDelete(address, {google.Bearer()});
+  const bool deleted = google.Reported(answer, answer.Deleted());
   if (deleted) list.TaskItems.Remove(&TaskItem);
   return deleted;
 }

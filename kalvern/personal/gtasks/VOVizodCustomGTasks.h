@@ -5,7 +5,9 @@
 
 namespace kalvern::gtasks {
 
-/// The user's Google task lists (API v1). Each list has the operations on its tasks.
+/// The user's Google task lists (API v1). Each list has the operations on its tasks. Each call that Google answers, a
+/// task's too, sets LastError: 0, or heInvalidAnswer when Google refused or the answer is not Google's, with Google's
+/// reason and message in LastErrorDetail.
 class TIWQelCustomGTasks : public TCloudGoogleIW {
  public:
   explicit TIWQelCustomGTasks(TComponent* AOwner = nullptr);
@@ -21,7 +23,7 @@ class TIWQelCustomGTasks : public TCloudGoogleIW {
 
   /// The new item of TaskLists; nullptr when Google refuses.
   TGTaskListItem* AddTaskList(const std::string& TaskListName);
-  /// These report nothing, and leave the item as and where it is. An update renames the list.
+  /// These report through LastError alone, and leave the item as and where it is. An update renames the list.
   void UpdateTaskList(const TGTaskListItem& TaskListItem);
   void DeleteTaskList(const TGTaskListItem& TaskListItem);
 
@@ -36,6 +38,8 @@ class TIWQelCustomGTasks : public TCloudGoogleIW {
 
   bool ReadFirstPage(int MaxResults);
   TAddress ListAddress(const std::string& Id) const;
+  /// Appends a page of lists or of tasks, and says whether it was one.
+  bool AppendPage(const TAnswer& Answer, auto& Items, std::string& NextPageToken);
 
   std::string FNextPageToken;
 };

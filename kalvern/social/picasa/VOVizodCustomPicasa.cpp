@@ -39,6 +39,7 @@ std::string NameInFolder(const TPicasaPhoto& photo) {
 TIWQelCustomPicasa::TIWQelCustomPicasa(TComponent* AOwner) : TPhotoService(AOwner) {
   Scopes.Add(Scope);
   SetService("Google Picasa", Hosts.Google.DeveloperPage);
+  TokenRefusals.Words = AtomWords;
 }
 
 TAddress TIWQelCustomPicasa::FeedOf(const std::string& User) const {
@@ -46,7 +47,9 @@ TAddress TIWQelCustomPicasa::FeedOf(const std::string& User) const {
 }
 
 TJSONObject TIWQelCustomPicasa::ReadFeed(const TAddress& Address, auto& List) {
-  auto feed = SendGet(Address, JSONHeaders()).Result()["feed"];
+  const auto answer = SendGet(Address, JSONHeaders());
+  auto feed = answer.Result()["feed"];
+  Reported(answer, feed.IsObject());
   List.Clear();
   AppendList(List, feed["entry"], [&](auto& item, const TJSONObject& entry) {
     item.FromJSON(entry);
@@ -131,15 +134,20 @@ TCoreCloudHeaders TIWQelCustomPicasa::AtomHeaders(bool Updating) const {
 }
 
 bool TIWQelCustomPicasa::Update(TAddress Address, const TXMLText& Entry) {
-  return SendPut(Address.Add("?v=2&key={}", App.Key()), AtomHeaders(true), Entry).Status == 200;
+  const auto answer = SendPut(Address.Add("?v=2&key={}", App.Key()), AtomHeaders(true), Entry);
+  return Reported(answer, answer.Status == 200);
 }
 
 bool TIWQelCustomPicasa::Delete(TAddress Address) {
-  return SendDelete(Address.Add("?key={}", App.Key()), {Bearer(), {"If-Match", "*"}}).Status == 200;
+  const auto answer = SendDelete(Address.Add("?key={}", App.Key()), {Bearer(), {"If-Match", "*"}});
+  return Reported(answer, answer.Status == 200);
 }
 
 void TIWQelCustomPicasa::CreateAlbum(TPicasaAlbum& Album) {
-  Album.FromJSON(SendPost(FeedOf(""), AtomHeaders(false), GetAlbumData(Album)).CleanedUp().Result()["entry"]);
+  const auto answer = SendPost(FeedOf(""), AtomHeaders(false), GetAlbumData(Album)).CleanedUp();
+  const auto created = answer.Result()["entry"];
+  Reported(answer, created.IsObject());
+  Album.FromJSON(created);
 }
 
 bool TIWQelCustomPicasa::UpdateAlbum(const TPicasaAlbum& Album) {
@@ -172,6 +180,8 @@ TPicasaPhoto* TIWQelCustomPicasa::UploadPhoto(TPicasaAlbum& Album, const std::st
                                {Bearer(), {"MIME-version", "1.0"}}, FileName, hcPostMultiPartRelated,
                                TMultipart::Related("application/atom+xml", entry.Text(), "image/jpeg"));
   const auto created = answer.CleanedUp().Result()["entry"];
+  // Without an answer, LastError tells why already.
+  if (answer.Status != 0) Reported(answer, created.IsObject());
   auto* photo = created.IsObject() ? &Album.Photos.Add() : nullptr;
   if (photo) photo->FromJSON(created);
   DoAfterAddPhoto(FileName, photo);

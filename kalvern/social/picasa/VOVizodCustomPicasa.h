@@ -12,7 +12,9 @@ using TOnBeforeDownloadPhotoEvent = TBeforeDownloadEvent<TPicasaPhoto>;
 using TOnAfterDownloadPhotoEvent = TAfterDownloadEvent<TPicasaPhoto>;
 
 /// The albums and photos of Picasa Web Albums. An empty user identifier means the user who is signed in. A read
-/// replaces its list, which ends up empty when Picasa refuses.
+/// replaces its list, which ends up empty when Picasa refuses. Each call that Picasa answers sets LastError: 0, or
+/// heInvalidAnswer when Picasa refused or the answer is not Picasa's, with its reason and message in LastErrorDetail,
+/// as in "HTTP 403 rateLimitExceeded: Rate Limit Exceeded" or "HTTP 401: Token invalid - ...".
 class TIWQelCustomPicasa : public TPhotoService<TCloudGoogleIW, TPicasaPhoto> {
  public:
   explicit TIWQelCustomPicasa(TComponent* AOwner = nullptr);

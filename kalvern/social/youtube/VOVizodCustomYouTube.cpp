@@ -72,7 +72,11 @@ TYouTubeRating TIWQelCustomYouTube::GetRating(TYouTubeVideo* AVideo) {
 void TIWQelCustomYouTube::SetRating(TYouTubeVideo* AVideo, TYouTubeRating ARating) {
   if (!AVideo) return;
   const auto address = APIBase("videos/rate?id={}&rating={}&key={}", AVideo->ID, TextOf(Ratings, ARating), App.Key());
-  if (ARating == yrUnspecified || SendPost(address, JSONHeaders()).Accepted()) AVideo->Rating = ARating;
+  if (ARating != yrUnspecified) {
+    const auto answer = SendPost(address, JSONHeaders());
+    if (!Reported(answer, answer.Accepted())) return;
+  }
+  AVideo->Rating = ARating;
 }
 
 void TIWQelCustomYouTube::UpdateVideo(TYouTubeVideo* AVideo) {
@@ -88,9 +92,10 @@ void TIWQelCustomYouTube::UpdateVideo(TYouTubeVideo* AVideo) {
                           R"("snippet": {"title": "{}", "description": "{}", "categoryId": "{}"  } })"
                           "\r\n",
                           AVideo->ID, AVideo->Title, AVideo->Description, AVideo->CategoryID);
-  SendPut(WithKey(SnippetOf(*AVideo)), JSONHeaders(),
-          AVideo->FSource.Merge(snippet, {"id", "snippet/title", "snippet/description", "snippet/categoryId",
-                                          "snippet/localized<snippet/title|snippet/description"}));
+  ReportedResult(
+      SendPut(WithKey(SnippetOf(*AVideo)), JSONHeaders(),
+              AVideo->FSource.Merge(snippet, {"id", "snippet/title", "snippet/description", "snippet/categoryId",
+                                              "snippet/localized<snippet/title|snippet/description"})));
 }
 
 TYouTubeVideo* TIWQelCustomYouTube::UploadVideo(const std::string& AFileName, const std::string& ATitle,
@@ -107,6 +112,8 @@ TYouTubeVideo* TIWQelCustomYouTube::UploadVideo(const std::string& AFileName, co
   const auto answer = SendFile(WithKey(UploadBase("videos?part=snippet&uploadType=multipart")), {Bearer()}, AFileName,
                                hcPostMultiPartRelated, TMultipart::Related("application/json", metadata.Text(), type));
   const auto created = answer.CleanedUp().Result();
+  // Without an answer, LastError tells why already.
+  if (answer.Status != 0) Reported(answer, created.IsObject());
   auto* video = created ? &Videos.Add() : nullptr;
   if (video) video->FromJSON(created);
   DoAfterAddVideo(AFileName, video);
@@ -114,7 +121,8 @@ TYouTubeVideo* TIWQelCustomYouTube::UploadVideo(const std::string& AFileName, co
 }
 
 bool TIWQelCustomYouTube::Delete(const std::string& VideoID) {
-  return SendDelete(WithKey(APIBase("videos?id={}", VideoID)), JSONHeaders()).Accepted();
+  const auto answer = SendDelete(WithKey(APIBase("videos?id={}", VideoID)), JSONHeaders());
+  return Reported(answer, answer.Accepted());
 }
 
 void TIWQelCustomYouTube::DeleteVideo(TYouTubeVideo* AVideo) {

@@ -9,7 +9,9 @@ namespace kalvern::youtube {
 using TOnBeforeAddVideoEvent = TBeforeAddEvent;
 using TOnAfterAddVideoEvent = TAfterAddEvent<TYouTubeVideo>;
 
-/// The user's own YouTube videos (Data API v3). An operation on a video that is nullptr sends nothing.
+/// The user's own YouTube videos (Data API v3). An operation on a video that is nullptr sends nothing. Each call that
+/// YouTube answers sets LastError: 0, or heInvalidAnswer when YouTube refused or the answer is not YouTube's, with its
+/// reason and message in LastErrorDetail, as in "HTTP 403 quotaExceeded: The request cannot be completed...".
 class TIWQelCustomYouTube : public TMediaService<TCloudGoogleIW> {
  public:
   explicit TIWQelCustomYouTube(TComponent* AOwner = nullptr);
@@ -51,7 +53,7 @@ class TIWQelCustomYouTube : public TMediaService<TCloudGoogleIW> {
 
  private:
   TAddress WithKey(TAddress Address) const;
-  TJSONValue Read(const TAddress& Address) { return SendGet(WithKey(Address), JSONHeaders()).Result(); }
+  TJSONValue Read(const TAddress& Address) { return ReportedResult(SendGet(WithKey(Address), JSONHeaders())); }
   bool Delete(const std::string& VideoID);
 
   /// Empty before the first page, and none after the last.

@@ -44,26 +44,42 @@ bool TIWQelCustomGDrive::GetFileList(const TForm& Query) {
   Drive().Clear();
   std::vector<std::unique_ptr<TGDriveItem>> listed;
   std::unordered_set<std::string> followed;
-  bool found = false, whole = false;
+  bool found = false;
   for (auto address = APIBase("?corpus=DEFAULT&maxResults=1000&projection=BASIC&{}", Trusted(Query.Text()));;) {
     // Any page that is not Google's listing, a gateway's too, leaves the listing incomplete.
-    const auto page = SendGetInFileBlocks(address.Add("access_token={}", FToken_Access)).Result();
-    if (!page["items"].IsArray()) {
-      throw Exception("No drive info returned. Verify that the Drive API is turned on in the Google services panel");
-    }
+    const auto answer = SendGetInFileBlocks(address.Add("access_token={}", FToken_Access));
+    const auto page = answer.Result();
+    if (!page["items"].IsArray()) ThrowUnlisted(answer);
     for (const auto& file : page["items"].Elements()) {
       if (!IsOutsideTrash(file)) continue;
       found = true;
       if (auto item = ReadItem(file); !item->ParentID.empty()) listed.push_back(std::move(item));
     }
     const auto& next = page["nextLink"].Text();
-    whole = next.empty();
+    if (next.empty()) break;
     // The next page gets the token: it must lie on Google's own hosts.
-    if (whole || !Hosts.Google.Trusts(next) || !followed.insert(next).second) break;
+    if (!Hosts.Google.Trusts(next)) ThrowUnlisted("the next page lies off Google's hosts");
+    if (!followed.insert(next).second) ThrowUnlisted("the next page was read before");
     address = WholeAddress(next).Add("&");
   }
   RestructureInfo(std::move(listed), !Query.Text().empty());
-  return found && whole;
+  Succeeded();
+  return found;
+}
+
+void TIWQelCustomGDrive::ThrowUnlisted(const TAnswer& Page) {
+  constexpr std::string_view What = "No drive info returned";
+  Failed(Page, What);
+  // Only Google's own reason sends the user to the console; for any other, Google's words say what happened.
+  if (WordsOf(Page).Reason == "accessNotConfigured") {
+    throw Exception(std::string(What).append(". Verify that the Drive API is turned on in the Google services panel"));
+  }
+  throw Exception(LastErrorDetail());
+}
+
+void TIWQelCustomGDrive::ThrowUnlisted(std::string_view Why) {
+  SetLastError(heInvalidAnswer, "No drive info returned: " + std::string(Why));
+  throw Exception(LastErrorDetail());
 }
 
 void TIWQelCustomGDrive::RestructureInfo(std::vector<std::unique_ptr<TGDriveItem>> Items, bool AllAtRoot) {
@@ -98,7 +114,7 @@ bool TIWQelCustomGDrive::SearchFile(const std::string& FileName, bool ExactMatch
 }
 
 std::unique_ptr<TGDriveItem> TIWQelCustomGDrive::GetFileInfo(const std::string& FileID) {
-  const auto file = SendGetInFileBlocks(APIBase("{}?access_token={}", FileID, FToken_Access)).Result();
+  const auto file = ReportedResult(SendGetInFileBlocks(APIBase("{}?access_token={}", FileID, FToken_Access)));
   return IsOutsideTrash(file) ? ReadItem(file) : nullptr;
 }
 
@@ -120,8 +136,9 @@ TAnswer TIWQelCustomGDrive::CreateFile(TCloudItem* Folder, TJSONText Metadata, b
 TGDriveItem* TIWQelCustomGDrive::CreateFolder(TCloudItem* ci, const std::string& FolderName) {
   if (AsItem(ci) && !AsFolder(ci)) return nullptr;
   const TJSONText metadata(R"({"title": "{}","mimeType": "{}")", ExtractFileName(FolderName), FolderMimeType);
-  const auto folder = CreateFile(ci, metadata).Result();
-  if (folder["title"].Text().empty()) return nullptr;
+  const auto answer = CreateFile(ci, metadata);
+  const auto folder = answer.Result();
+  if (!Reported(answer, !folder["title"].Text().empty())) return nullptr;
   auto& item = AddItem(ci);
   item.ReadFile(folder);
   item.ItemType = ciFolder;
@@ -131,7 +148,7 @@ TGDriveItem* TIWQelCustomGDrive::CreateFolder(TCloudItem* ci, const std::string&
 
 bool TIWQelCustomGDrive::Delete(TCloudItem* ci) {
   const auto* item = AsItem(ci);
-  return item && SendPost(APIBase("{}/trash?access_token={}", item->ID, FToken_Access)).CleanedUp().Result();
+  return item && ReportedResult(SendPost(APIBase("{}/trash?access_token={}", item->ID, FToken_Access)).CleanedUp());
 }
 
 bool TIWQelCustomGDrive::Download(TCloudItem* ci, const std::string& TargetFile) {
@@ -166,7 +183,10 @@ TGDriveItem* TIWQelCustomGDrive::UploadAs(TCloudItem* Folder, const std::string&
   if (!CanUpload(FileName)) return nullptr;
   const auto answer = CreateFile(Folder, Metadata, Convert);
   const auto id = answer.Result()["id"].Text();
-  if (id.empty()) throw Exception("Upload Error: " + Masked(answer.Body));
+  if (id.empty()) {
+    Failed(answer);
+    throw Exception("Upload Error: " + Masked(answer.Body));
+  }
   return UpdateFile(Folder, nullptr, id, FileName);
 }
 
@@ -181,6 +201,8 @@ TGDriveItem* TIWQelCustomGDrive::UpdateFile(TCloudItem* Folder, TGDriveItem* Ite
   const auto address = GoogleAPI("/upload/drive/v2/files/{}/?uploadType=media&access_token={}", FileID, FToken_Access);
   const auto answer = SendFile(address, {{"Content-Type", GetMimeType(FileName)}}, FileName, hcPutData);
   const auto file = answer.CleanedUp().Result();
+  // Without an answer, LastError tells why already.
+  if (answer.Status != 0) Reported(answer, file.IsObject());
   if (!file) return nullptr;
   if (!Item) Item = &AddItem(Folder);
   Item->ReadFile(file);
@@ -199,7 +221,8 @@ TAnswer TIWQelCustomGDrive::RemovePermission(const std::string& FileID) {
 bool TGDriveItem::SetPublicShare(bool Value) {
   auto* drive = FindOwner<TIWQelCustomGDrive>();
   if (!drive) return false;
-  if (!(Value ? drive->SetPermission(ID) : drive->RemovePermission(ID)).Accepted()) return false;
+  const auto answer = Value ? drive->SetPermission(ID) : drive->RemovePermission(ID);
+  if (!drive->Reported(answer, answer.Accepted())) return false;
   FPublicShare = Value;
   return true;
 }

@@ -5,7 +5,9 @@
 
 namespace kalvern::gdrive {
 
-/// A Google Drive (API v2).
+/// A Google Drive (API v2). Each call that Google answers sets LastError: 0, or heInvalidAnswer when Google refused or
+/// the answer is not Google's, with Google's reason and message in LastErrorDetail, as in "HTTP 403
+/// rateLimitExceeded: Rate Limit Exceeded".
 class TIWQelCustomGDrive : public TGoogleAccount<TTypedDrive<TGDriveItem>> {
  public:
   explicit TIWQelCustomGDrive(TComponent* AOwner = nullptr);
@@ -21,12 +23,16 @@ class TIWQelCustomGDrive : public TGoogleAccount<TTypedDrive<TGDriveItem>> {
   /// Reads Profile, which stays as it is when Google refuses.
   void GetUserInfo() { ReadUserInfo(Profile); }
 
-  /// Reads all pages. What is in the trash, or hangs below a folder that is not listed, is left out. Throws "No drive
-  /// info returned..." when a page is not Google's listing, Google's refusal or a gateway's page, and GDrive stays
-  /// empty.
+  /// Reads all pages. What is in the trash, or hangs below a folder that is not listed, is left out. When a page is
+  /// not Google's listing, Google's refusal or a gateway's page, or a next page cannot be asked for, since it lies off
+  /// Google's hosts or was read before, GDrive stays empty and it throws what LastErrorDetail then holds: "No drive
+  /// info returned: " and why, as in "No drive info returned: HTTP 403 rateLimitExceeded: Rate Limit Exceeded" or
+  /// "No drive info returned: the next page lies off Google's hosts". Where Google says that the API is not turned on
+  /// for the application (accessNotConfigured), it throws "No drive info returned. Verify that the Drive API is
+  /// turned on in the Google services panel".
   void GetDriveInfo() override { GetFileList({}); }
   /// Replaces GDrive by a flat list of the files and folders whose title equals or contains `FileName`. True when there
-  /// was a match and all pages were read. Throws as GetDriveInfo does.
+  /// was a match. Throws as GetDriveInfo does.
   bool SearchFile(const std::string& FileName, bool ExactMatch = false);
   bool SearchFolder(const std::string& FileName, bool ExactMatch = false) { return SearchFile(FileName, ExactMatch); }
   /// An item that belongs to no drive; nullptr for one in the trash and when Google refuses.
@@ -39,7 +45,8 @@ class TIWQelCustomGDrive : public TGoogleAccount<TTypedDrive<TGDriveItem>> {
   bool Delete(TCloudItem* ci) override;
   /// Throws "Cannot open URL" for an item without a DownloadURL, and gives false for one off Google's hosts.
   bool Download(TCloudItem* ci, const std::string& TargetFile) override;
-  /// Creates a file and then sends its content. Throws "Upload Error: " and the answer when Google creates none.
+  /// Creates a file and then sends its content. Throws "Upload Error: " and the answer when Google creates none, and
+  /// sets LastError as for any other call.
   TGDriveItem* Upload(TCloudItem* Folder, const std::string& FileName) override { return Upload(Folder, FileName, ""); }
   TGDriveItem* Upload(TCloudItem* Folder, const std::string& FileName, const std::string& Description) override;
   /// The same with conversion to a Google document, which is named as the file without its extension.
@@ -59,6 +66,9 @@ class TIWQelCustomGDrive : public TGoogleAccount<TTypedDrive<TGDriveItem>> {
 
   /// `Query` is empty or ends in "&".
   bool GetFileList(const TForm& Query);
+  /// Throw for a listing that is not whole, after LastError tells why.
+  [[noreturn]] void ThrowUnlisted(const TAnswer& Page);
+  [[noreturn]] void ThrowUnlisted(std::string_view Why);
   TGDriveItem& AddItem(TCloudItem* Folder);
   /// `Metadata` is an object that still lacks its parent and its closing brace.
   /// `Convert` asks for the file as a Google document.

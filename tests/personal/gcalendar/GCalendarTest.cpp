@@ -1,5 +1,5 @@
 #include "kalvern/personal/gcalendar/VOVizodGCalendar.h"
-#include "tests/support/ServiceTest.h"
+#include "tests/support/GoogleFailures.h"
 #include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
@@ -227,6 +227,45 @@ TEST_F(GCalendarTest, AssignsAllButWhatTheServiceDecides) {
   EXPECT_EQ(std::tie(copy.ID, copy.ETag, copy.Sequence, copy.Status), std::tuple("e1", "", -1, stConfirmed));
   EXPECT_EQ(copy.Attendees[0].FindOwner<TGCalendarItem>(), &copy);
   EXPECT_THAT(copy.ToJSON().Text(), HasSubstr("12:00:00-07:00"));
+}
+
+TEST_F(GCalendarTest, TellsWhyEachCallFailed) {
+  TGCalendarItem event;
+  event.CalendarID = "cal";
+  event.ID = "e1";
+  const std::string google = "https://www.googleapis.com/oauth2/v1/";
+  const TGoogleCall calls[] = {
+      {"GetCalendars",
+       "GET " + Api + "users/me/calendarList?key=KEY",
+       {200, CalendarList},
+       [&] { Component.GetCalendars(); }},
+      {"GetCalendar",
+       "GET " + Api + "calendars/cal/events?key=KEY<*>",
+       {200, R"({"items":[]})"},
+       [&] { Component.GetCalendar("cal"); }},
+      {"GetColors", "GET " + Api + "colors?key=KEY", {200, Palettes}, [&] { Component.GetColors(); }},
+      {"GetItemByID",
+       "GET " + Api + "calendars/cal/events/e1?key=KEY",
+       {200, Event},
+       [&] { Component.GetItemByID("cal", "e1"); }},
+      {"GetUserInfo",
+       "GET " + google + "userinfo?access_token=acc3ss",
+       {200, R"({"id":"1","name":"Me"})"},
+       [&] { Component.GetUserInfo(); }},
+      {"AccessTokenLifeTime",
+       "GET " + google + "tokeninfo?access_token=acc3ss",
+       {200, R"({"expires_in":59})"},
+       [&] { Component.AccessTokenLifeTime(); }},
+      {"Add", "POST " + Api + "calendars/cal/events?key=KEY", {200, Event}, [&] { Component.Add(event); }, "", true},
+      {"Update", "PUT " + Api + "calendars/cal/events/e1?key=KEY", {200, Event}, [&] { Component.Update(event); }},
+  };
+  ExpectEachFailureTold(Service, Component, calls, JSONFailures);
+  // A deletion has no result to tell Google's answer from another 2xx.
+  const TGoogleCall deletion[] = {
+      {"Delete", "DELETE " + Api + "calendars/cal/events/e1?key=KEY&access_token=acc3ss", {204}, [&] {
+         Component.Delete(event);
+       }}};
+  ExpectEachFailureTold(Service, Component, deletion, std::span(JSONFailures).first(4));
 }
 
 TEST_F(GCalendarTest, SurvivesHostileAnswers) {

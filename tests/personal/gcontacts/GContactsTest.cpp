@@ -1,5 +1,5 @@
 #include "kalvern/personal/gcontacts/VOVizodGContacts.h"
-#include "tests/support/ServiceTest.h"
+#include "tests/support/GoogleFailures.h"
 #include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
@@ -484,6 +484,54 @@ TEST_F(GContactsTest, FreesAGroupOnlyWhenItIsGone) {
     EXPECT_EQ(Component.DeleteGroup(Component.Groups.Add() = {"6", "Kin"}), gone) << status;
     EXPECT_EQ(Component.Groups.Count(), gone ? 0 : 1) << status;
   }
+}
+
+TEST_F(GContactsTest, TellsWhyEachCallFailed) {
+  TGContact contact;
+  contact.ID = "c%401";  // as Add reads it
+  TGGroup group{"6", "Kin"};
+  const auto entry = "<entry>" + ID + "</entry>";
+  const auto groups = Feeds + "groups/default/full";
+  const TGoogleCall calls[] = {
+      {"GetContacts", ReadContacts, {200, Feed(Ann)}, [&] { Component.GetContacts(); }},
+      {"GetContactGroups",
+       "GET " + groups + "?key=KEY&max-results=5000&v=3.0",
+       {200, Feed("<id>x/6</id>")},
+       [&] { Component.GetContactGroups(); }},
+      {"Add",
+       "POST " + Feeds + "contacts/default/full?key=KEY&v=3.0",
+       {201, entry},
+       [&] { Component.Add(contact); },
+       "",
+       true},
+      {"Update",
+       "PUT " + Feeds + "contacts/default/full/c%401?key=KEY&v=3.0",
+       {200, entry},
+       [&] { Component.Update(contact); }},
+      {"AddGroup",
+       "POST " + groups + "?key=KEY&v=3.0",
+       {201, "<entry><id>x/6</id><title>Kin</title></entry>"},
+       [&] { Component.AddGroup(group); },
+       "",
+       true},
+      {"UpdateGroup", "PUT " + groups + "/6?key=KEY&v=3.0", {200, entry}, [&] { Component.UpdateGroup(group); }},
+  };
+  ExpectEachFailureTold(Service, Component, calls, AtomFailures);
+  // These have no result to tell Google's answer from another 2xx.
+  const auto photo = Feeds + "photos/media/default/c%401?key=KEY&v=3.0";
+  const auto file = Folder.Write("a.png", "pixels");
+  const TGoogleCall unread[] = {
+      {"Delete",
+       "POST " + Feeds + "contacts/default/full/c%401?key=KEY&v=3.0",
+       {200},
+       [&] { Component.Delete(contact); },
+       "",
+       true},
+      {"UpdateImage", "PUT " + photo, {200}, [&] { Component.UpdateImage(contact, file); }},
+      {"DeleteImage", "POST " + photo, {200}, [&] { Component.DeleteImage(contact); }, "", true},
+      {"DeleteGroup", "POST " + groups + "/6?key=KEY&v=3.0", {200}, [&] { Component.DeleteGroup(group); }, "", true},
+  };
+  ExpectEachFailureTold(Service, Component, unread, std::span(AtomFailures).first(3));
 }
 
 TEST_F(GContactsTest, SurvivesHostileAnswers) {

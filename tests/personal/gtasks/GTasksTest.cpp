@@ -1,5 +1,5 @@
 #include "kalvern/personal/gtasks/VOVizodGTasks.h"
-#include "tests/support/ServiceTest.h"
+#include "tests/support/GoogleFailures.h"
 #include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
@@ -216,6 +216,52 @@ TEST_F(GTasksTest, AddsAndDeletesATaskUnlessRefused) {
     EXPECT_EQ(list.DeleteTask(task), status == 204);
   }
   EXPECT_EQ(list.TaskItems.FindById("t9"), nullptr);
+}
+
+TEST_F(GTasksTest, TellsWhyEachCallFailed) {
+  Service.Expect("GET " + Lists + "?key=KEY&maxResults=2").Reply(Page);
+  Component.GetTaskListItems(2);
+  TGTaskListItem home;
+  home.Id = "L1";
+  const std::string list = R"({"id":"L1","title":"Home"})";
+  const TGoogleCall listCalls[] = {
+      // A failed next page keeps the token, and Google's page gives it again.
+      {"GetNextTaskListItems",
+       "GET " + Lists + "?key=KEY&pageToken=p%2B2",
+       {200, Page},
+       [&] { Component.GetNextTaskListItems(); }},
+      {"GetTaskListItems",
+       "GET " + Lists + "?key=KEY&maxResults=100",
+       {200, Page},
+       [&] { Component.GetTaskListItems(); }},
+      {"AddTaskList", "POST " + Lists + "/?key=KEY", {200, list}, [&] { Component.AddTaskList("Home"); }, "", true},
+      {"UpdateTaskList", "PUT " + Lists + "/L1?key=KEY", {200, list}, [&] { Component.UpdateTaskList(home); }},
+  };
+  ExpectEachFailureTold(Service, Component, listCalls, JSONFailures);
+
+  auto& tasks = ReadTasks();
+  TGTaskItem task;
+  task.Id = "t1";
+  const std::string created = R"({"id":"t1","title":"Shop"})";
+  const TGoogleCall taskCalls[] = {
+      {"GetNextTaskItems", "GET " + Tasks + "?key=KEY&pageToken=p%2B2", {200, Page}, [&] { tasks.GetNextTaskItems(); }},
+      {"GetTaskItems", "GET " + Tasks + "?key=KEY&maxResults=100", {200, Page}, [&] { tasks.GetTaskItems(); }},
+      {"AddTaskToList",
+       "POST " + Tasks + "?key=KEY&parent=",
+       {200, created},
+       [&] { tasks.AddTaskToList(task); },
+       "",
+       true},
+      {"UpdateTask", "PUT " + Tasks + "/t1?key=KEY", {200, created}, [&] { tasks.UpdateTask(task); }},
+  };
+  ExpectEachFailureTold(Service, Component, taskCalls, JSONFailures);
+
+  // A deletion has no result to tell Google's answer from another 2xx.
+  const TGoogleCall deletions[] = {
+      {"DeleteTaskList", "DELETE " + Lists + "/L1?key=KEY", {204}, [&] { Component.DeleteTaskList(home); }},
+      {"DeleteTask", "DELETE " + Tasks + "/t1?key=KEY&access_token=acc3ss", {204}, [&] { tasks.DeleteTask(task); }},
+  };
+  ExpectEachFailureTold(Service, Component, deletions, std::span(JSONFailures).first(4));
 }
 
 TEST_F(GTasksTest, SurvivesHostileAnswers) {

@@ -1,6 +1,6 @@
 #include "kalvern/platform/system/PrivateFiles.h"
 #include "kalvern/social/picasa/VOVizodPicasa.h"
-#include "tests/support/ServiceTest.h"
+#include "tests/support/GoogleFailures.h"
 #include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
@@ -323,6 +323,46 @@ TEST_F(PicasaTest, StopsWhenAHandlerDestroysTheComponent) {
   picasa->SearchResults.Add();
   picasa->OnBeforeDownloadPhoto = [&](auto&&...) { picasa.reset(); };
   EXPECT_THAT(Thrown([&] { picasa->DownloadToFolder(Folder.Path(), picasa->SearchResults); }), HasSubstr("destroyed"));
+}
+
+TEST_F(PicasaTest, TellsWhyEachCallFailed) {
+  auto& album = ReadAlbum();
+  TPicasaPhoto photo;
+  photo.ID = "p1";
+  photo.AlbumID = "a1";
+  photo.Author.ID = "u1";
+  bool more = false;
+  const auto file = Folder.Write("sea.png", "IMAGE");
+  const TGoogleCall calls[] = {
+      {"GetPhotos",
+       "GET " + Feeds + "user/default/albumid/a%2F1?imgmax=d&alt=json&key=KEY",
+       {200, Feed(Photo)},
+       [&] { album.GetPhotos(); }},
+      {"SearchPhotos",
+       "GET " + Feeds + "all?alt=json&kind=photo&q=sea",
+       {200, Feed(Photo)},
+       [&] { Component.SearchPhotos("sea", more); }},
+      {"GetComments",
+       "GET " + Feeds + "user/u1/albumid/a1/photoid/p1?kind=comment&alt=json&key=KEY",
+       {200, Feed(Comment)},
+       [&] { Component.GetComments(photo); }},
+      {"UploadPhoto",
+       "POST " + Feeds + "user/default/albumid/a%2F1?alt=json&key=KEY",
+       {201, Entry(Photo)},
+       [&] { Component.UploadPhoto(album, file); }},
+      {"CreateAlbum", "POST " + Own, {201, Entry(Album)}, [&] { Component.CreateAlbum(album); }, "", true},
+      {"GetAlbums", "GET " + Own, {200, Feed(Album)}, [&] { Component.GetAlbums(); }},
+  };
+  ExpectEachFailureTold(Service, Component, calls, AtomFailures);
+  // Picasa answers these with a 200 alone.
+  auto& read = Component.Albums[0];
+  const TGoogleCall unread[] = {
+      {"UpdateAlbum", "PUT " + Entries + "a%2F1/9?v=2&key=KEY", {200}, [&] { Component.UpdateAlbum(read); }},
+      {"UpdatePhoto", "PUT " + Entries + "a1/photoid/p1?v=2&key=KEY", {200}, [&] { Component.UpdatePhoto(photo); }},
+      {"DeleteAlbum", "DELETE " + Entries + "a%2F1?key=KEY", {200}, [&] { Component.DeleteAlbum(read); }},
+      {"DeletePhoto", "DELETE " + Entries + "a1/photoid/p1?key=KEY", {200}, [&] { Component.DeletePhoto(photo); }},
+  };
+  ExpectEachFailureTold(Service, Component, unread, std::span(AtomFailures).first(3));
 }
 
 TEST_F(PicasaTest, SurvivesHostileAnswers) {

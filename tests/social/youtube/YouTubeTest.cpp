@@ -1,5 +1,5 @@
 #include "kalvern/social/youtube/VOVizodYouTube.h"
-#include "tests/support/ServiceTest.h"
+#include "tests/support/GoogleFailures.h"
 #include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
@@ -170,6 +170,44 @@ TEST_F(YouTubeTest, FreesOnlyAVideoThatWasDeleted) {
   }
   Service.Expect("DELETE " + Api + "videos?id=" + TrickyInQuery + Key);
   Component.DeleteVideo(Tricky);
+}
+
+TEST_F(YouTubeTest, TellsWhyEachCallFailed) {
+  std::vector<TGoogleFailure> failures(std::begin(JSONFailures), std::end(JSONFailures));
+  failures.insert(failures.begin(), QuotaExceeded);
+  TYouTubeVideo video;
+  video.ID = "v&1";
+  video.CategoryID = 22;
+  const auto file = Folder.Write("film.mp4", "FILM");
+  const auto snippet = Api + "videos?id=v%261&part=snippet" + Key;
+  const TGoogleCall calls[] = {
+      {"GetFirstVideos", Search + "&maxResults=5" + Key, {200, Page}, [&] { Component.GetFirstVideos(5); }},
+      // A failed next page keeps the token, and YouTube's page gives it again.
+      {"GetNextVideos",
+       Search + "&maxResults=5&pageToken=none" + Key,
+       {200, Page},
+       [&] { Component.GetNextVideos(5); }},
+      {"GetDetails", "GET " + snippet, {200, Details}, [&] { Component.GetDetails(&video); }},
+      {"GetRating",
+       "GET " + Api + "videos/getRating?id=v%261" + Key,
+       {200, R"({"items":[]})"},
+       [&] { Component.GetRating(&video); }},
+      {"UpdateVideo", "PUT " + snippet, {200, Details}, [&] { Component.UpdateVideo(&video); }},
+      {"UploadVideo", Upload + Key, {200, R"({"id":"new"})"}, [&] { Component.UploadVideo(file); }},
+  };
+  ExpectEachFailureTold(Service, Component, calls, failures);
+  // YouTube answers these with a 204 alone.
+  failures.pop_back();
+  const TGoogleCall unread[] = {
+      {"SetRating",
+       "POST " + Api + "videos/rate?id=v%261&rating=like&key=KEY",
+       {204},
+       [&] { Component.SetRating(&video, yrLike); },
+       "",
+       true},
+      {"DeleteVideo", "DELETE " + Api + "videos?id=v%261" + Key, {204}, [&] { Component.DeleteVideo("v&1"); }},
+  };
+  ExpectEachFailureTold(Service, Component, unread, failures);
 }
 
 TEST_F(YouTubeTest, SurvivesHostileAnswers) {

@@ -1,5 +1,6 @@
 #include "kalvern/storage/gdrive/VOVizodGDrive.h"
 #include "tests/support/DriveBehaviour.h"
+#include "tests/support/GoogleFailures.h"
 
 namespace kalvern::test {
 namespace {
@@ -24,6 +25,13 @@ std::string Resource(const std::string& id, const std::string& title, const std:
 std::string Page(const TLines& resources, const std::string& next = {}) {
   return R"({"items":[)" + Join(resources, ",") + R"(],"nextLink":")" + (next.empty() ? "" : Local(next)) + "\"}";
 }
+
+/// Google's answer for a project that has not turned the Drive API on ("Resolve errors" of the Drive API).
+const std::string NotConfigured =
+    R"({"error":{"errors":[{"domain":"usageLimits","reason":"accessNotConfigured","message":"Access Not )"
+    R"(Configured. Drive API has not been used in project 12 before or it is disabled.","extendedHelp":)"
+    R"("https://console.developers.google.com/apis/api/drive.googleapis.com/overview?project=12"}],"code":403,)"
+    R"("message":"Access Not Configured. Drive API has not been used in project 12 before or it is disabled."}})";
 
 const std::string Docs = Resource("11", "Docs", "0", R"(,"mimeType":"application/vnd.google-apps.folder")");
 const std::string Inner = Resource("13", "inner.txt", "11", R"(,"fileSize":"5")");
@@ -123,7 +131,7 @@ TEST_F(GDriveTest, ListsAllPagesWithoutWhatHasNoPlace) {
   EXPECT_EQ(Tree(Component.GDrive()), "Docs/[inner.txt:5]");
 
   Service.Expect(ListRequest + Token).Reply(Page({Docs}, Files + "?page=2"));
-  Service.Expect("GET <*>").Reply(403, TGDriveScript::Refusal);
+  Service.Expect("GET <*>").Reply(403, NotConfigured);
   EXPECT_EQ(Thrown([&] { Component.GetDriveInfo(); }),
             "No drive info returned. Verify that the Drive API is turned on in the Google services panel");
   EXPECT_EQ(Tree(Component.GDrive()), "");
@@ -142,28 +150,94 @@ TEST_F(GDriveTest, SearchesIntoAFlatList) {
   EXPECT_EQ(Tree(Component.GDrive()), "inner.txt:5 Docs/[]");
 }
 
-TEST_F(GDriveTest, ThrowsForALaterPageThatIsNoListing) {
-  const std::string page = "<html><body>Service Unavailable</body></html>";
-  const std::string backendError = R"({"error":{"errors":[{"reason":"backendError"}],"code":503}})";
-  for (const auto& fault : {TReply{503, page, {"Retry-After: 30"}}, TReply{503, backendError},
-                            TReply{429, R"({"error":{"code":429,"message":"Rate Limit Exceeded"}})"}, TReply{500, page},
-                            TReply{200, page}}) {
+// Only Google's own reason sends the user to turn the API on; every other failure says what Google said.
+TEST_F(GDriveTest, SaysWhatGoogleSaidOfAPageThatIsNoListing) {
+  std::vector<std::pair<TReply, std::string>> rows = {
+      {{403, NotConfigured},
+       "No drive info returned. Verify that the Drive API is turned on in the Google services panel"},
+      {{503, ProxyPage, {"Retry-After: 30"}}, "No drive info returned: HTTP 503"},
+      {{503, R"({"error":{"errors":[{"reason":"backendError"}],"code":503}})"},
+       "No drive info returned: HTTP 503 backendError"},
+  };
+  for (const auto& [reply, detail] : JSONFailures) rows.emplace_back(reply, "No drive info returned: " + detail);
+  for (const auto& [reply, thrown] : rows) {
+    const auto detail = reply.Body == NotConfigured ? "No drive info returned: HTTP 403 accessNotConfigured: Access "
+                                                      "Not Configured. Drive API has not been used in project 12 "
+                                                      "before or it is disabled."
+                                                    : thrown;
     ListedTop();
-    Service.Expect(ListRequest + Token).Reply(Page({Docs}, Files + "?page=2"));
-    Service.Expect("GET " + Files + "?page=2&" + Token).Reply(fault.Status, fault.Body, fault.Headers);
-    EXPECT_EQ(Thrown([&] { Component.GetDriveInfo(); }),
-              "No drive info returned. Verify that the Drive API is turned on in the Google services panel")
-        << fault.Status;
+    Service.Expect(ListRequest + Token).Reply(reply.Status, reply.Body, reply.Headers);
+    EXPECT_EQ(Thrown([&] { Component.GetDriveInfo(); }), thrown);
+    EXPECT_EQ(std::tuple(Component.LastError(), Component.LastErrorDetail()), std::tuple(heInvalidAnswer, detail));
+    Service.Expect(ListRequest + "q=<*>").Reply(Page({Docs}, Files + "?page=2"));
+    Service.Expect("GET " + Files + "?page=2&" + Token).Reply(reply.Status, reply.Body, reply.Headers);
+    EXPECT_EQ(Thrown([&] { Component.SearchFile("o"); }), thrown);
+    EXPECT_EQ(Tree(Component.GDrive()), "");
+    EXPECT_EQ(Component.LastErrorDetail(), detail);
+    Service.Expect(ListRequest + "q=<*>").Reply(Page({Docs}));
+    EXPECT_TRUE(Component.SearchFile("o"));
+    EXPECT_EQ(std::tuple(Component.LastError(), Component.LastErrorDetail()), std::tuple(0, ""));
+  }
+}
+
+// A next page that cannot be asked for, since the token would leave Google's hosts, or that was read already, leaves
+// the listing unfinished.
+TEST_F(GDriveTest, ThrowsForANextPageThatItCannotFollow) {
+  const std::pair<std::string, std::string> rows[] = {
+      {"https://drive.example.com/files?page=2", "No drive info returned: the next page lies off Google's hosts"},
+      {Files + "?page=1", "No drive info returned: the next page was read before"},
+  };
+  for (const auto& [next, thrown] : rows) {
+    Service.Expect(ListRequest + "q=<*>").Reply(Page({Docs}, Files + "?page=1"));
+    Service.Expect("GET " + Files + "?page=1&" + Token).Reply(Page({Inner}, next));
+    EXPECT_EQ(Thrown([&] { Component.SearchFile("o"); }), thrown) << next;
+    EXPECT_EQ(std::tuple(Component.LastError(), Component.LastErrorDetail()), std::tuple(heInvalidAnswer, thrown));
     EXPECT_EQ(Tree(Component.GDrive()), "");
   }
 }
 
-TEST_F(GDriveTest, KeepsThePagesOfAListingThatRunsInACircle) {
-  Service.Expect(ListRequest + "<*>").Reply(Page({Docs}, Files + "?page=2"));
-  Service.Expect("GET " + Files + "?page=2&" + Token).Reply(Page({Inner}, Files + "?page=3"));
-  Service.Expect("GET " + Files + "?page=3&" + Token).Reply(Page({}, Files + "?page=2"));
-  EXPECT_FALSE(Component.SearchFile("o"));
-  EXPECT_EQ(Tree(Component.GDrive()), "Docs/[] inner.txt:5");
+TEST_F(GDriveTest, TellsWhyEachCallFailed) {
+  auto& top = ListedTop();
+  TGDriveItem item;
+  item.ID = "12";
+  const auto file = Folder.Write("up.txt", "hello");
+  const TGoogleCall calls[] = {
+      {"GetFileInfo",
+       "GET " + Files + "1?" + Token,
+       {200, Resource("1", "a", "0")},
+       [&] { Component.GetFileInfo("1"); }},
+      {"CreateFolder",
+       "POST " + Files + '?' + Token,
+       {200, Resource("14", "New", "0")},
+       [&] { Component.CreateFolder(nullptr, "New"); },
+       "",
+       true},
+      {"Delete",
+       "POST " + Files + "12/trash?" + Token,
+       {200, R"({"id":"12"})"},
+       [&] { Component.Delete(&item); },
+       "",
+       true},
+      {"Update",
+       "PUT " + Google + "upload/drive/v2/files/12/?uploadType=media&" + Token,
+       {200, Resource("12", "top.txt", "0")},
+       [&] { Component.Update(&item, file); }},
+  };
+  ExpectEachFailureTold(Service, Component, calls, JSONFailures);
+  // Google answers these with no result.
+  const TGoogleCall unread[] = {
+      {"SetPublicShare",
+       "POST " + Files + "12/permissions/?" + Token,
+       {200, "{}"},
+       [&] { top.SetPublicShare(true); },
+       "",
+       true},
+      {"SetPublicShare(false)",
+       "DELETE " + Files + "12/permissions/anyone/?" + Token,
+       {204},
+       [&] { top.SetPublicShare(false); }},
+  };
+  ExpectEachFailureTold(Service, Component, unread, std::span(JSONFailures).first(4));
 }
 
 TEST_F(GDriveTest, ReadsAndCopiesOneFile) {
@@ -204,6 +278,10 @@ TEST_F(GDriveTest, SendsNoContentWithoutAnID) {
         .Reply(answer);
     EXPECT_EQ(Thrown([&] { Component.Upload(nullptr, file, Tricky); }), "Upload Error: " + answer);
   }
+  EXPECT_EQ(std::tuple(Component.LastError(), Component.LastErrorDetail()), std::tuple(heInvalidAnswer, "HTTP 200"));
+  ExpectMetadata(Service, "<*>").Reply(401, JSONFailures[2].Reply.Body);
+  Thrown([&] { Component.Upload(nullptr, file); });
+  EXPECT_EQ(Component.LastErrorDetail(), "HTTP 401 authError: Invalid Credentials");
 }
 
 TEST_F(GDriveTest, ShowsNoHeldTokenInTheServicesWordsOnAFailedUpload) {
