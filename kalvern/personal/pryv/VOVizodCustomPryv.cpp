@@ -26,6 +26,7 @@ auto* AttachmentURL(TEvent* event) {
 TIWQelCustomPryv::TIWQelCustomPryv(TComponent* AOwner) : TCloudBaseIW(AOwner) {
   SetLoopbackCallback(8888, "/?pryv");
   SetService("Pryv", Hosts.Pryv.DeveloperPage);
+  // Pryv's errors take the defaults of TTokenRefusals: 401 "invalid-access-token" refuses; 5xx keeps the tokens.
 }
 
 void TIWQelCustomPryv::SetExtraData(const std::string& Value) { FUserName = IsDNSLabel(Value) ? Value : ""; }
