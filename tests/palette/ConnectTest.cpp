@@ -209,10 +209,10 @@ TLogin CodeFlow(const std::string& exchange, const std::string& keyField = "stat
 const TLogin GoogleLogin = CodeFlow("POST https://accounts.google.com/o/oauth2/token");
 const TLogin LiveLogin = CodeFlow("POST https://login.live.com/oauth20_token.srf", "clientid");
 
-// Every GET of a token test, every POST of a refresh, gets the same answer.
-TEST_F(ConnectingEveryComponent, BeginsALoginOnlyWhenTheServiceRefusesTheTokens) {
-  const std::string amazonEndPoint = Service.Local("https://drive.amazonaws.com/drive/v1");
-  const std::vector<TComponentRow> components = {
+/// Every component of the palette, with its service's login and answers.
+std::vector<TComponentRow> EveryComponent(const TLoopbackService& service) {
+  const std::string amazonEndPoint = service.Local("https://drive.amazonaws.com/drive/v1");
+  return {
       {"Box",
        Make<box::TKoxQelBoxNetDrive>,
        CodeFlow("POST https://api.box.com/oauth2/token"),
@@ -365,6 +365,11 @@ TEST_F(ConnectingEveryComponent, BeginsALoginOnlyWhenTheServiceRefusesTheTokens)
         {"prYvtoken=acc3ss", "prYvusername=joe"}},
        R"({"profile":{}})"},
   };
+}
+
+// Every GET of a token test, every POST of a refresh, gets the same answer.
+TEST_F(ConnectingEveryComponent, BeginsALoginOnlyWhenTheServiceRefusesTheTokens) {
+  const auto components = EveryComponent(Service);
   const TReply unauthorized = {
       401, R"({"error":"invalid_token"})", {"WWW-Authenticate: Bearer error=\"invalid_token\""}};
   const TReply invalidGrant = {400, R"({"error":"invalid_grant","error_description":"Token has been revoked."})"};
@@ -426,6 +431,36 @@ TEST_F(ConnectingEveryComponent, BeginsALoginOnlyWhenTheServiceRefusesTheTokens)
     // Without a token there is nothing to test or refresh: Connect sends what the login sends, and no more.
     const auto [fromConnect, fromLogin] = Unsigned(row);
     EXPECT_EQ(fromConnect, fromLogin);
+  }
+}
+
+// Each service's own words reach the failure, with the credentials masked.
+TEST_F(ConnectingEveryComponent, SaysWhatTheServiceSaid) {
+  const auto components = EveryComponent(Service);
+  const auto row = [&](std::string_view name) { return *std::ranges::find(components, name, &TComponentRow::Name); };
+  const struct {
+    TComponentRow Component;
+    TReply Test;
+    std::string Said;
+  } cases[] = {
+      {row("Google Calendar"), Google(403, "usageLimits", "dailyLimitExceeded", "Daily Limit Exceeded"),
+       "HTTP 403 dailyLimitExceeded: Daily Limit Exceeded from "
+       "https://www.googleapis.com/calendar/v3/users/me/settings?access_token=***"},
+      {row("Facebook"), Facebook(403, 4, "(#4) Application request limit reached"),
+       "HTTP 403 4: (#4) Application request limit reached from https://graph.facebook.com/v2.4/me?access_token=***"},
+      {row("Foursquare"), Foursquare(403, "rate_limit_exceeded", "Quota exceeded"),
+       "HTTP 403 rate_limit_exceeded: Quota exceeded from "
+       "https://api.foursquare.com/v2/users/self?oauth_token=***&v=20140806"},
+      {row("Flickr"),
+       {200, R"({"stat":"fail","code":105,"message":"Service currently unavailable"})"},
+       "HTTP 200 105: Service currently unavailable from https://api.flickr.com/services/rest?<*>"},
+      {row("Dropbox"),
+       {503, "<html>busy</html>", {"Retry-After: 60"}},
+       "HTTP 503 from https://api.dropbox.com/1/account/info"},
+  };
+  for (const auto& [component, test, said] : cases) {
+    const auto visit = Visit(component, test, {400, R"({"error":"invalid_grant"})"});
+    EXPECT_THAT(Service.Public(visit.Thrown), Fits("No answer on the tokens: " + said)) << component.Name;
   }
 }
 
