@@ -84,8 +84,8 @@ bool TVOVizodBase::Probe(bool (TVOVizodBase::*Step)(), bool Refresh) {
   return false;
 }
 
-std::string TVOVizodBase::Said(const TTokenProbe& Probe) const {
-  return Masked(Wording(Probe.Last) + " from " + Probe.Address);
+std::string TVOVizodBase::Said(const TTokenProbe& Probed) const {
+  return Masked(Wording(Probed.Last) + " from " + Probed.Address);
 }
 
 std::string TVOVizodBase::Wording(const TAnswer& Answer) const {

@@ -377,7 +377,7 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   bool Probe(bool (TVOVizodBase::*Step)(), bool Refresh);
   void NoteAnswer(const TAnswer& Answer, const std::string& URL);
   /// What the probe's latest answer said, and where, masked.
-  std::string Said(const TTokenProbe& Probe) const;
+  std::string Said(const TTokenProbe& Probed) const;
   /// "HTTP <status>", the service's reason and ": " its message, unmasked.
   std::string Wording(const TAnswer& Answer) const;
   /// The address on the host of the host requests: the scheme of FHTTPS, and FPort, which becomes 443 when it is 0.
