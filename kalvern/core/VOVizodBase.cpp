@@ -44,18 +44,20 @@ struct TVOVizodBase::TTokenProbe {
   std::string Address;
   /// What the answer that was not the service's word said; empty while there was none.
   std::string Failure;
-
-  std::string Said() const { return "HTTP " + std::to_string(Last.Status) + " from " + Address; }
 };
 
 bool TVOVizodBase::Connect() {
   RequireKey(App);
   LoadTokens();
-  if (!Probe(&TVOVizodBase::TestTokens, false)) {
+  // Without a token there is nothing that the service could accept or refuse: only a login helps.
+  const auto test = [&] { return !TestedToken().empty() && Probe(&TVOVizodBase::TestTokens, false); };
+  if (!test()) {
     const auto alive = Lifetime();
-    Probe(&TVOVizodBase::RefreshAccess, true);  // which may raise events
+    if (!TestedToken().empty() || !FToken_Refresh.empty()) {
+      Probe(&TVOVizodBase::RefreshAccess, true);  // which may raise events
+    }
     if (alive.expired()) return false;
-    if (!Probe(&TVOVizodBase::TestTokens, false)) {
+    if (!test()) {
       DoAuth();
       return false;
     }
@@ -65,8 +67,6 @@ bool TVOVizodBase::Connect() {
 }
 
 bool TVOVizodBase::Probe(bool (TVOVizodBase::*Step)(), bool Refresh) {
-  // Without an access token there is nothing that the service could keep from being refused.
-  const bool tested = !FToken_Access.empty();
   TTokenProbe probe;
   const auto alive = Lifetime();
   auto* const outer = std::exchange(FProbe, &probe);
@@ -79,11 +79,21 @@ bool TVOVizodBase::Probe(bool (TVOVizodBase::*Step)(), bool Refresh) {
   }
   if (done || alive.expired()) return done;
   // An answer that refused nothing leaves the tokens as good as they were: a login would only forget them.
-  if (!Refresh && tested && probe.Last.Status >= 0 && !TokenRefusals.RefusesAccess(probe.Last)) {
-    probe.Failure = probe.Said();
-  }
+  if (!Refresh && probe.Last.Status >= 0 && !TokenRefusals.RefusesAccess(probe.Last)) probe.Failure = Said(probe);
   if (!probe.Failure.empty()) throw ETransferError("No answer on the tokens", heInvalidAnswer, probe.Failure);
   return false;
+}
+
+std::string TVOVizodBase::Said(const TTokenProbe& Probed) const {
+  return Masked(Wording(Probed.Last) + " from " + Probed.Address);
+}
+
+std::string TVOVizodBase::Wording(const TAnswer& Answer) const {
+  const auto [reason, message] = WordsOf(Answer);
+  auto said = "HTTP " + std::to_string(Answer.Status);
+  if (!reason.empty()) said.append(" ").append(reason);
+  if (!message.empty()) said.append(": ").append(message);
+  return said;
 }
 
 void TVOVizodBase::NoteAnswer(const TAnswer& Answer, const std::string& URL) {
@@ -93,7 +103,7 @@ void TVOVizodBase::NoteAnswer(const TAnswer& Answer, const std::string& URL) {
 
 bool TVOVizodBase::IsTokenAnswer(const TAnswer& Answer, const TJSONValue& Tokens) {
   if ((Answer.Ok() && Tokens.IsObject()) || TokenRefusals.RefusesRefresh(Answer)) return true;
-  if (FProbe) FProbe->Failure = FProbe->Said();
+  if (FProbe) FProbe->Failure = Said(*FProbe);
   return false;
 }
 
@@ -108,12 +118,8 @@ bool TVOVizodBase::UnlessMalformed(const std::function<bool()>& Read) {
 }
 
 bool TVOVizodBase::Failed(const TAnswer& Answer, std::string_view What) {
-  const auto [reason, message] = WordsOf(Answer);
   auto detail = What.empty() ? std::string() : std::string(What).append(": ");
-  detail.append("HTTP ").append(std::to_string(Answer.Status));
-  if (!reason.empty()) detail.append(" ").append(reason);
-  if (!message.empty()) detail.append(": ").append(message);
-  SetLastError(heInvalidAnswer, Masked(detail));
+  SetLastError(heInvalidAnswer, Masked(detail.append(Wording(Answer))));
   return false;
 }
 

@@ -87,10 +87,12 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
 
   // ---- Signing in
 
-  /// True, after OnConnected, when the stored tokens work or could be refreshed. When the service refused them, begins
-  /// a login and gives false; its outcome arrives as an event. Any other answer that let the token test or the refresh
-  /// fail, such as a 503, a 429 or a proxy's page, throws an ETransferError "No answer on the tokens" as a failed
-  /// transfer does, and the tokens stay as they were. Throws "Missing application key".
+  /// True, after OnConnected, when the stored tokens work or could be refreshed. When the service refused them
+  /// (TTokenRefusals), or no token is stored, begins a login and gives false; its outcome arrives as an event. Without
+  /// a token it asks the service nothing first. Any other answer that let the token test or the refresh fail, such as
+  /// a 503, a 429, a throttle or a spent quota that the service words with 403, or a proxy's page, throws an
+  /// ETransferError "No answer on the tokens" as a failed transfer does, whose Detail gives the status, what the
+  /// service said and the address; the tokens stay as they were. Throws "Missing application key".
   virtual bool Connect();
   /// Forgets the tokens and sends the browser to the service. Throws "Missing application key".
   virtual void DoAuth();
@@ -295,6 +297,9 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
 
   /// How the service refuses tokens; Connect begins a login only after a refusal.
   TTokenRefusals TokenRefusals;
+  /// The token that TestTokens sends. Without it, and without a refresh token, Connect asks the service nothing and
+  /// begins the login.
+  virtual const std::string& TestedToken() const { return FToken_Access; }
 
   /// For a token test that reads the user's profile: what `Read` gives, or false when the answer is malformed.
   static bool UnlessMalformed(const std::function<bool()>& Read);
@@ -383,6 +388,10 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   /// Runs the token test or the refresh; throws when it failed but the service refused nothing.
   bool Probe(bool (TVOVizodBase::*Step)(), bool Refresh);
   void NoteAnswer(const TAnswer& Answer, const std::string& URL);
+  /// What the probe's latest answer said, and where, masked.
+  std::string Said(const TTokenProbe& Probed) const;
+  /// "HTTP <status>", the service's reason and ": " its message, unmasked.
+  std::string Wording(const TAnswer& Answer) const;
   /// The address on the host of the host requests: the scheme of FHTTPS, and FPort, which becomes 443 when it is 0.
   std::string HostAddress(std::string_view ServerName, std::string_view Resource);
   /// The same over plain HTTP on port 80; FPort stays as it is.

@@ -20,8 +20,6 @@ class GoogleLogin : public ServiceTest<TCloudGoogleIW> {
 
 TEST_F(GoogleLogin, RunsFromConnectToTheProfile) {
   Component.Locale = lcJapanese;
-  Service.Expect(TokenTest).Reply(401);
-  Service.Expect(TokenTest).Reply(401);
   EXPECT_FALSE(Component.Connect());
   const std::string scope = "https%3A%2F%2Fwww.googleapis.com%2Fauth%2F";
   EXPECT_EQ(Web.Destination(), "relay https://accounts.google.com/o/oauth2/auth?scope=" + scope + "userinfo.profile+" +

@@ -22,4 +22,12 @@ TServiceWords CommonWords(const TAnswer& Answer) {
   return {code.Text(), body["message"].Text()};
 }
 
+bool TTokenRefusals::RefusesAccess(const TAnswer& Answer) const {
+  // 401 is HTTP's own word for credentials that are not accepted.
+  if (Answer.Status == 401) return true;
+  const auto [reason, message] = Words(Answer);
+  if (!reason.empty() && std::ranges::count(Refusing, reason) > 0) return true;
+  return reason.empty() && message.empty() && std::ranges::count(Test, Answer.Status) > 0;
+}
+
 }  // namespace kalvern

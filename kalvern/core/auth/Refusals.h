@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "kalvern/core/transport/Answer.h"
 
@@ -24,23 +25,27 @@ TServiceWords CommonWords(const TAnswer& Answer);
 /// How a service answers when it gives no result: which answers refuse a user's tokens, as opposed to failing to
 /// answer (a login, which forgets the tokens, helps only after a refusal), and how it words why. Each service that
 /// answers otherwise than most describes its own, beside its component.
+///
+/// The token test's answer refuses the access token when its status is 401, when the service's reason is one of
+/// `Refusing` whatever the status, or when its status is one of `Test` and the service says nothing more (no reason
+/// and no message). Any other reason, such as a throttle, a spent quota or an outage that a service words with 403,
+/// keeps the tokens: a login would not change what it says.
 struct TTokenRefusals {
   static constexpr int Unauthorized[] = {401, 403};
   /// Such as "invalid_grant", and "invalid_client".
   static constexpr int BadGrant[] = {400, 401};
 
-  /// The statuses with which the token test refuses the access token.
+  /// The statuses with which the token test refuses the access token when the answer says nothing more.
   std::span<const int> Test = Unauthorized;
-  /// A refusal that the service words in the body of another status; none when null.
-  bool (*RefusesInBody)(const TAnswer&) = nullptr;
+  /// The reasons (TServiceWords::Reason) with which the service refuses the token, or says that a login can grant
+  /// what it lacks.
+  std::span<const std::string_view> Refusing = {};
   /// The statuses with which the token answer of a refresh refuses the refresh token.
   std::span<const int> Refresh = BadGrant;
   /// The service's own words in an answer.
   TServiceWords (*Words)(const TAnswer&) = CommonWords;
 
-  bool RefusesAccess(const TAnswer& Answer) const {
-    return std::ranges::count(Test, Answer.Status) > 0 || (RefusesInBody && RefusesInBody(Answer));
-  }
+  bool RefusesAccess(const TAnswer& Answer) const;
   bool RefusesRefresh(const TAnswer& Answer) const { return std::ranges::count(Refresh, Answer.Status) > 0; }
 };
 

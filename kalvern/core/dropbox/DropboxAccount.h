@@ -13,6 +13,11 @@ class TDropboxAccount : public TBase {
   explicit TDropboxAccount(TComponent* AOwner = nullptr) : TBase(AOwner) {
     this->SetService("Dropbox", Hosts.Dropbox.DeveloperPage);
     this->SetLoopbackCallback(8888);
+    // Dropbox's error codes: 401 is a bad or expired token, which a login replaces. Its 403 is a bad OAuth request,
+    // of which the reference says that re-authenticating the user won't help; 429, 503 (with Retry-After a rate
+    // limit) and 507 (over the storage quota) keep the tokens too.
+    static constexpr int refusals[] = {401};
+    this->TokenRefusals.Test = refusals;
   }
 
   bool TestTokens() override { return !this->FToken_Access.empty() && !Account()["uid"].Text().empty(); }

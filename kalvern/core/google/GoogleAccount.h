@@ -31,11 +31,23 @@ std::string GoogleScope(std::string_view Name);
 /// other document, such as a page of HTML, says nothing.
 TServiceWords AtomWords(const TAnswer& Answer);
 
+/// The reasons (the first of "error.errors[]") of Google's error guides for its JSON APIs that a login helps with.
+/// Every other reason keeps the tokens: 403 with the domain usageLimits, "userRateLimitExceeded", "rateLimitExceeded"
+/// and "dailyLimitExceeded", YouTube's "quotaExceeded" (domain youtube.quota), 429 "rateLimitExceeded", and 500 or 503
+/// "backendError". The Atom feeds of Contacts and Picasa may answer a refusal with text, which says nothing more than
+/// its status: their 401 and 403 then refuse.
+inline constexpr std::string_view GoogleRefusing[] = {
+    "authError",                // 401 Invalid Credentials: the token expired or was revoked
+    "insufficientPermissions",  // 403: the token lacks a scope that a login grants
+};
+
 /// The Google account of a component: its login, its refresh and what can be asked about its token.
 template <class TBase>
 class TGoogleAccount : public TBase {
  public:
-  using TBase::TBase;
+  explicit TGoogleAccount(TComponent* AOwner = nullptr) : TBase(AOwner) {
+    this->TokenRefusals.Refusing = GoogleRefusing;
+  }
 
   bool RefreshAccess() override { return this->RefreshTokens(Flow); }
 

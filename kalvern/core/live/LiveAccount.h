@@ -4,7 +4,9 @@
 
 namespace kalvern {
 
-/// The Windows Live account of a component: its login, its refresh and its logout.
+/// The Windows Live account of a component: its login, its refresh and its logout. Its answers take the defaults of
+/// TTokenRefusals: 401 (OneDrive's "unauthenticated", the Live API's "request_token_expired") refuses the token; 429
+/// "activityLimitReached", 507 "quotaLimitReached" and 5xx keep the tokens (OneDrive's error codes).
 template <class TBase>
 class TLiveAccount : public TBase {
  public:

@@ -34,6 +34,7 @@ TServiceWords PryvWords(const TAnswer& answer) {
 TIWQelCustomPryv::TIWQelCustomPryv(TComponent* AOwner) : TCloudBaseIW(AOwner) {
   SetLoopbackCallback(8888, "/?pryv");
   SetService("Pryv", Hosts.Pryv.DeveloperPage);
+  // Pryv's errors take the defaults of TTokenRefusals: 401 "invalid-access-token" refuses; 5xx keeps the tokens.
   TokenRefusals.Words = PryvWords;
 }
 

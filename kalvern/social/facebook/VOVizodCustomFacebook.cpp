@@ -1,6 +1,7 @@
 #include "kalvern/social/facebook/VOVizodCustomFacebook.h"
 
 #include "kalvern/core/wire/MemberReader.h"
+#include "kalvern/social/facebook/Refusals.h"
 
 namespace kalvern::facebook {
 namespace {
@@ -25,9 +26,7 @@ TAnswer Normalized(TAnswer answer) {
 TIWQelCustomFacebook::TIWQelCustomFacebook(TComponent* AOwner) : TCloudBaseIW(AOwner) {
   SetService("Facebook", Hosts.Facebook.DeveloperPage);
   SetAPIVersion(FAPIVersion);
-  // The Graph API answers an expired or revoked token with 400 and its OAuthException.
-  static constexpr int refusals[] = {400, 401, 403};
-  TokenRefusals.Test = refusals;
+  TokenRefusals = FacebookRefusals;
   Scopes = {"publish_actions", "user_friends",  "manage_pages", "user_posts",   "user_photos",        "user_about_me",
             "user_hometown",   "user_location", "user_likes",   "user_website", "user_relationships", "user_birthday"};
 }

@@ -71,6 +71,7 @@ class TIWQelCustomFacebook : public TCloudBaseIW {
   int GetVersionNr() const override { return MakeVersion(1, 3, 1, 1); }
   /// First forgets the previous user: the profile, the friends, and the pages with their tokens.
   void DoReceivedAccessToken() override;
+  const std::string& TestedToken() const override { return Token(); }
 
  private:
   /// The page's token, or the user's. The latter lives in FToken_Auth.

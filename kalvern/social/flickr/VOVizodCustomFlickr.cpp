@@ -4,6 +4,7 @@
 #include "kalvern/core/wire/MemberReader.h"
 #include "kalvern/platform/formats/Xml.h"
 #include "kalvern/platform/system/PrivateFiles.h"
+#include "kalvern/social/flickr/Refusals.h"
 
 namespace kalvern::flickr {
 namespace {
@@ -29,11 +30,7 @@ TFlickrPhoto* FindPhotoIn(auto& albums, std::string_view id) {
 TIWQelCustomFlickr::TIWQelCustomFlickr(TComponent* AOwner) : TPhotoService(AOwner) {
   SetService("Flickr", Hosts.Flickr.DeveloperPage);
   SetLoopbackCallback(8888);
-  // Flickr answers 200 with an error code: 98 for a token that is invalid, 99 for one that lacks permission.
-  TokenRefusals.RefusesInBody = [](const TAnswer& Answer) {
-    const auto answer = Answer.Json();
-    return answer["stat"].Text() == "fail" && (answer["code"].Text() == "98" || answer["code"].Text() == "99");
-  };
+  TokenRefusals = FlickrRefusals;
 }
 
 TJSONValue TIWQelCustomFlickr::Perform(bool Writes, std::string_view Method, const TStrings& Parameters) {

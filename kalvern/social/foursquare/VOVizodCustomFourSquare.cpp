@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kalvern/core/wire/MemberReader.h"
+#include "kalvern/social/foursquare/Refusals.h"
 
 namespace kalvern::foursquare {
 namespace {
@@ -23,6 +24,7 @@ std::string ErrorText(const std::string& code, const std::string& type, const st
 
 TIWQelCustomFourSquare::TIWQelCustomFourSquare(TComponent* AOwner) : TCloudBaseIW(AOwner) {
   SetService("FourSquare", Hosts.Foursquare.DeveloperPage);
+  TokenRefusals = FoursquareRefusals;
 }
 
 void TIWQelCustomFourSquare::DoReceivedAccessToken() {

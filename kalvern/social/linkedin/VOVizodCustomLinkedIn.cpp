@@ -71,6 +71,9 @@ TIWQelCustomLinkedIn::TIWQelCustomLinkedIn(TComponent* AOwner) : TCloudBaseIW(AO
   Scopes = {"r_basicprofile", "r_emailaddress", "w_share"};
   SetService("LinkedIn", Hosts.LinkedIn.DeveloperPage);
   SetLoopbackCallback(8888);
+  // LinkedIn's response codes take the defaults of TTokenRefusals: 401 "[unauthorized]. The token used in the OAuth
+  // request is not valid." refuses; 403 "Throttle limit for calls to this resource is reached.", 429 and 5xx keep
+  // the tokens.
   TokenRefusals.Words = LinkedInWords;
 }
 

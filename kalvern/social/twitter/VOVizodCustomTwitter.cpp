@@ -49,6 +49,9 @@ class TTweetRange {
 TIWQelCustomTwitter::TIWQelCustomTwitter(TComponent* AOwner) : TCloudBaseIW(AOwner) {
   SetService("Twitter", Hosts.Twitter.DeveloperPage);
   SetLoopbackCallback(80);
+  // Twitter's error codes take the defaults of TTokenRefusals: 401 code 89 (Invalid or expired token) refuses; 429
+  // code 88 (Rate limit exceeded), 503 code 130 (Over capacity) and 403 code 326 (the account is locked, which the
+  // user unlocks on Twitter, not by a login) keep the tokens.
 }
 
 /// The parameters are read back from the request, so that what is signed is what is sent, empty values and 0 bytes

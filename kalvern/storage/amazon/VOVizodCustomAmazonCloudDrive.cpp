@@ -68,6 +68,8 @@ bool TIWQelCustomAmazonCloudDrive::KnowsEndPoint(int* Status) {
   return known();
 }
 
+// Amazon Cloud Drive's response codes take the defaults of TTokenRefusals: 401 refuses the token; 403 "Customer
+// account over quota", 429 and 503 keep the tokens.
 bool TIWQelCustomAmazonCloudDrive::TestTokens() {
   GetEndPoint();
   return !FMetadataUrl.empty() &&

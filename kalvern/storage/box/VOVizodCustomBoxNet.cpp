@@ -44,6 +44,11 @@ const TOAuth2Flow TIWQelCustomBoxNetDrive::Flow{
 TIWQelCustomBoxNetDrive::TIWQelCustomBoxNetDrive(TComponent* AOwner) : TTypedDrive(AOwner) {
   SetService("Box", Hosts.Box.DeveloperPage);
   SetLoopbackCallback(8888);
+  // Box's client errors: 401 "unauthorized" refuses the token, and 403 "insufficient_scope" asks for more than the
+  // token grants, which a login can. Other 403 codes (such as "storage_limit_exceeded" and
+  // "access_from_location_blocked"), 429 "rate_limit_exceeded" and 5xx keep the tokens.
+  static constexpr std::string_view refusing[] = {"insufficient_scope"};
+  TokenRefusals.Refusing = refusing;
 }
 
 bool TIWQelCustomBoxNetDrive::TestTokens() {

@@ -53,7 +53,6 @@ class FacebookTest : public ServiceTest<TKoxQelFacebook> {
 TEST_F(FacebookTest, SignsInFromConnectToOnConnected) {
   Component.ClearTokens();
   Web.URL = "http://127.0.0.1:8888";
-  for (int i = 0; i < 2; ++i) Get("me?access_token=").Reply(400, Refusal);
   EXPECT_FALSE(Component.Connect());
   EXPECT_EQ(Web.Destination(),
             "relay https://www.facebook.com/dialog/oauth?client_id=KEY&redirect_uri=http%3A%2F%2Flocalhost%3A8888%2F"

@@ -75,8 +75,6 @@ class FlickrTest : public ServiceTest<TKoxQelFlickr> {
 
 TEST_F(FlickrTest, SignsInFromConnectToOnConnected) {
   Component.UserID = "previous";
-  Service.Expect("GET <*>oauth_version=1.0&method=flickr.test.login<*>").Reply(Refusal);
-  Service.Expect("GET <*>method=flickr.test.login<*>").Reply(Refusal);
   Service
       .Expect("GET " + OAuth + "request_token?oauth_callback=https://app.test/?clientid=<*>&" + Consumer +
               "&oauth_version=1.0&oauth_signature=<*>")

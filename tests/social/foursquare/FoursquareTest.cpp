@@ -47,9 +47,6 @@ class FoursquareTest : public ServiceTest<TKoxQelFourSquare> {
 };
 
 TEST_F(FoursquareTest, SignsInFromConnectToOnConnected) {
-  for (int test = 0; test < 2; ++test) {
-    Service.Expect(Get + "users/self?oauth_token=&v=20140806").Reply(400, R"({"meta":{"code":400},"response":{}})");
-  }
   EXPECT_FALSE(Component.Connect());
   EXPECT_EQ(Web.Destination(),
             "relay https://foursquare.com/oauth2/authorize?client_id=KEY"

@@ -82,9 +82,6 @@ class LinkedInTest : public ServiceTest<TKoxQelLinkedIn> {
 };
 
 TEST_F(LinkedInTest, SignsInFromConnectToOnConnected) {
-  for (int test = 0; test < 2; ++test) {
-    Service.Expect("GET " + Api + "people/~" + ProfileFields + "?oauth2_access_token=").Reply(401, Refusal);
-  }
   EXPECT_FALSE(Component.Connect());
   EXPECT_EQ(Web.Destination(),
             "relay https://www.linkedin.com/uas/oauth2/authorization?response_type=code&client_id=KEY"

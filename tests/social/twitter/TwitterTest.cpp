@@ -59,7 +59,6 @@ TEST_F(TwitterTest, SignsInFromConnectToOnConnected) {
   Component.ClearTokens();
   Component.Profile.Name = "the previous user";
   Web.URL = "https://app.test/~a+b";
-  for (int i = 0; i < 2; ++i) Service.Expect("GET " + Api + "account/verify_credentials.json").Reply(401, Refusal);
   Service
       .Expect("GET " + OAuth + "request_token?" + OAuthSet +
               "&oauth_version=1.0&oauth_signature=<*>&oauth_callback=https://app.test/~a%2Bb/?clientid=<*>")

@@ -88,8 +88,6 @@ class GDriveTest : public ServiceTest<TKoxQelGDrive> {
 
 TEST_F(GDriveTest, SignsInFromConnectToOnConnected) {
   const auto about = "GET " + Google + "drive/v2/about/?access_token=";
-  Service.Expect(about).Reply(401);
-  Service.Expect(about).Reply(401);
   Component.Locale = lcDutch;
   Component.Profile.FullName = "the previous user";
   EXPECT_FALSE(Component.Connect());

@@ -67,8 +67,6 @@ class OneDriveTest : public ServiceTest<TKoxQelOneDrive> {
 };
 
 TEST_F(OneDriveTest, SignsInFromConnectToOnConnected) {
-  Service.Expect("GET " + Items + "root?access_token=").Reply(401);
-  Service.Expect("GET " + Items + "root?access_token=").Reply(R"({"id":"no name"})");
   EXPECT_FALSE(Component.Connect());
   EXPECT_EQ(Web.Destination(),
             "relay https://login.live.com/oauth20_authorize.srf?client_id=KEY&response_type=code&scope=wl.signin%2C"
