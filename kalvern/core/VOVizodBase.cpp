@@ -1,6 +1,5 @@
 #include "kalvern/core/VOVizodBase.h"
 
-#include "kalvern/core/transport/Masking.h"
 #include "kalvern/platform/classes/Finally.h"
 #include "kalvern/platform/stores/IniFile.h"
 #include "kalvern/platform/system/PrivateFiles.h"
@@ -88,7 +87,7 @@ bool TVOVizodBase::Probe(bool (TVOVizodBase::*Step)(), bool Refresh) {
 
 void TVOVizodBase::NoteAnswer(const TAnswer& Answer, const std::string& URL) {
   FProbe->Last = Answer;
-  FProbe->Address = MaskCredentials(URL);
+  FProbe->Address = Masked(URL);
 }
 
 bool TVOVizodBase::IsTokenAnswer(const TAnswer& Answer, const TJSONValue& Tokens) {

@@ -355,6 +355,37 @@ TEST(Log, LeavesWhatIsNoSecret) {
   }
 }
 
+/// A component that sends its access token in the path of its addresses, where no name marks it, as some services
+/// take it; its token test reads the user behind the token.
+struct TTokenInPath : TCloudBaseIW {
+  bool TestTokens() override { return SendGet(TAddress("{}bot{}/getMe", Trusted(Host), FToken_Access)).Ok(); }
+
+  std::string Host;
+};
+
+class HeldCredentials : public ServiceTest<TTokenInPath> {
+ protected:
+  HeldCredentials() {
+    Component.Host = Service.Local("https://api.example/");
+    Component.FToken_Access = "acc3ss-t0ken-7f3K9qZ";
+    Component.SaveTokens();  // as a sign-in earlier left them
+  }
+};
+
+TEST_F(HeldCredentials, AreMaskedInEveryTextThatQuotesAnAddress) {
+  std::string name;
+  Component.OnDownloadProgress = [&](auto*, const std::string& fileName, auto, auto) { name = fileName; };
+  Service.Otherwise({500, R"({"error":{"code":500,"message":"Backend Error"}})"});
+  const std::string address = "https://api.example/bot***/getMe";
+  const std::pair<std::function<std::string()>, std::string> places[] = {
+      {[&] { return Component.TestTokens() ? "" : name; }, address},
+      {[&] { return Thrown([&] { Component.HttpsGet("https://127.0.0.1:1/bot" + Component.FToken_Access); }); },
+       "Cannot open URL https://127.0.0.1:1/bot***: Failed to connect<*>"},
+      {[&] { return Thrown([&] { Component.Connect(); }); }, "No answer on the tokens: HTTP 500 from " + address},
+  };
+  for (const auto& [shown, expected] : places) EXPECT_THAT(Service.Public(shown()), Fits(expected));
+}
+
 TEST(Log, WritesStampedLinesForTheOwnerOnly) {
   const TScratchFolder folder;
   const TFixedTime fixed("Europe/Brussels", {2015, 1, 31, 8, 45, 12});
