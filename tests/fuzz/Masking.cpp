@@ -64,8 +64,8 @@ constexpr std::string_view Filler[] = {"0",
                                        " https://ann@h/x ",
                                        " https://h:443/a?b=c:d ",
                                        "==="};
-constexpr std::string_view Openers[] = {"?",  "&", " ", "(", "[", ">",      "\r\n",
-                                       "\"", "'", ",", ";", ":", "#", "\\u0026", "\\n"};
+constexpr std::string_view Openers[] = {"?", "&", " ", "(", "[", ">",       "\r\n", "\"",
+                                        "'", ",", ";", ":", "#", "\\u0026", "\\n"};
 constexpr std::string_view Ends[] = {"&", " ", "\"", "\r\n", "<", "\\u0026", "\\\""};
 constexpr std::string_view Quotes[] = {"\"", "'", "\\\""};
 constexpr std::string_view Blanks[] = {"", " ", "\r\n", "\n  "};
