@@ -26,7 +26,8 @@ class THeldSecrets {
   static constexpr std::size_t ShortestValue = 8;
   /// How many replaced values stay recorded beside the held ones; the one replaced first is forgotten first.
   static constexpr std::size_t ReplacedKept = 8;
-  /// Of a longer value only this much of its head is recorded, which bounds the record's memory.
+  /// Of a longer value only this much of its head is recorded, with the length and the characters of the rest, which
+  /// bounds the record's memory.
   static constexpr std::size_t LongestValue = std::size_t{16} << 10;
 
   /// Makes `values` the held ones, each also as its escapes decode when it holds "%". A value held before and not

@@ -236,7 +236,7 @@ class TGrammar {
 
   /// Whether a field's value in quotes ends at the closing quote before `after`: the text ends there, or a character
   /// that ends a bare value follows, or the punctuation of prose and a blank after it, or the end of a tag, ">" or
-  /// "/>", which an address holds raw no more than a blank. Else the value goes on.
+  /// "/>", which no address holds raw. Else the value goes on.
   bool EndsQuotedField(std::size_t after) const {
     if (Character(after) == '>' || FText.substr(after, 2) == "/>") return true;
     if (after < FText.size() && IsOneOf(FText[after], ",;)")) ++after;
