@@ -1,6 +1,5 @@
 #include "kalvern/core/VOVizodBase.h"
 
-#include "kalvern/core/transport/Masking.h"
 #include "kalvern/platform/classes/Finally.h"
 #include "kalvern/platform/stores/IniFile.h"
 #include "kalvern/platform/system/PrivateFiles.h"
@@ -98,7 +97,7 @@ std::string TVOVizodBase::Wording(const TAnswer& Answer) const {
 
 void TVOVizodBase::NoteAnswer(const TAnswer& Answer, const std::string& URL) {
   FProbe->Last = Answer;
-  FProbe->Address = MaskCredentials(URL);
+  FProbe->Address = Masked(URL);
 }
 
 bool TVOVizodBase::IsTokenAnswer(const TAnswer& Answer, const TJSONValue& Tokens) {

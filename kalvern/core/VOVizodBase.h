@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "kalvern/core/Settings.h"
@@ -336,8 +337,9 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   /// What the service said in `Answer`, as TTokenRefusals::Words reads it.
   TServiceWords WordsOf(const TAnswer& Answer) const { return TokenRefusals.Words(Answer); }
 
-  /// `text` as the log and the failure texts show it: MaskCredentials, and before that each credential that the
-  /// component holds, or held until a refresh or a sign-out replaced it, masked by its value (THeldSecrets).
+  /// `text` as the log, the failure texts and the progress events show it: MaskCredentials, and before that each
+  /// credential that the component holds, or held until a refresh or a sign-out replaced it, masked by its value
+  /// (THeldSecrets). Safe to call on two threads at once.
   std::string Masked(std::string_view text) const;
 
   TCoreCloudHeader Bearer() const { return {"Authorization", "Bearer " + FToken_Access}; }
@@ -413,6 +415,9 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
     void operator()(THeldSecrets* held) const;
   };
   mutable std::unique_ptr<THeldSecrets, TDropHeldSecrets> FHeldSecrets;
+  /// Guards FHeldSecrets: a callback on a server thread and the application's thread may log through one component
+  /// at once, and each records what the component holds.
+  mutable std::mutex FHeldLock;
 };
 
 /// The base of a component that completes a typed text.

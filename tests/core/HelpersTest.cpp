@@ -258,7 +258,14 @@ TEST(Log, MasksEverySecretValue) {
            {"RESULT:oauth_token=T&oauth_token_secret=S\r\ncode=C",
             "RESULT:oauth_token=***&oauth_token_secret=***\r\ncode=***"},
            {"tempauth=T&authkey=K (access_token=T)", "tempauth=***&authkey=*** (access_token=***)"},
+           // A field right after a tag or a bracket; an unclosed quote ends at the element.
+           {"<p>token=T</p><body>access_token=T&expires=3600</body> [token=T] [pwd=T&x=1]",
+            "<p>token=***</p><body>access_token=***&expires=3600</body> [token=***] [pwd=***&x=1]"},
+           {R"(<p>token="T</p><p>secret='T</p>)", R"(<p>token="***</p><p>secret='***</p>)"},
            {R"(refresh_token = "T" token= 'T' secret ="a b")", R"(refresh_token = "***" token= '***' secret ="***")"},
+           // A quoted value ends at its closing quote before the end of its tag too.
+           {R"(<feed><entry refresh_token = "T"/></feed><e token='T'>x</e>)",
+            R"(<feed><entry refresh_token = "***"/></feed><e token='***'>x</e>)"},
            {"key='Shoe size'&x=1", "key='***'&x=1"},
            // A quoted value ends at its closing quote, also before the punctuation of prose.
            {"sign-in refused: password='correct horse battery', user='ann'",
@@ -327,6 +334,7 @@ TEST(Log, LeavesWhatIsNoSecret) {
   TLogged logged;
   for (const std::string text : {
            "monkey=1&country-code=us&tokens=2&key_id=3&access_token=&x==1",
+           "<p>tokens=2</p>[key_id=3] [monkey=1]<b>token</b>[token] a>b=c",
            "%3Dx%26code \\u0026=1 (code)",
            // "code" is masked as a field only: as a JSON member or an XML element it is a status or an error's number.
            R"({"error":{"message":"Bad access_token","code":190},"token":5,"token_type":"bearer","tokens":"x"})",
@@ -345,6 +353,37 @@ TEST(Log, LeavesWhatIsNoSecret) {
        }) {
     EXPECT_EQ(logged(text), text);
   }
+}
+
+/// A component that sends its access token in the path of its addresses, where no name marks it, as some services
+/// take it; its token test reads the user behind the token.
+struct TTokenInPath : TCloudBaseIW {
+  bool TestTokens() override { return SendGet(TAddress("{}bot{}/getMe", Trusted(Host), FToken_Access)).Ok(); }
+
+  std::string Host;
+};
+
+class HeldCredentials : public ServiceTest<TTokenInPath> {
+ protected:
+  HeldCredentials() {
+    Component.Host = Service.Local("https://api.example/");
+    Component.FToken_Access = "acc3ss-t0ken-7f3K9qZ";
+    Component.SaveTokens();  // as a sign-in earlier left them
+  }
+};
+
+TEST_F(HeldCredentials, AreMaskedInEveryTextThatQuotesAnAddress) {
+  std::string name;
+  Component.OnDownloadProgress = [&](auto*, const std::string& fileName, auto, auto) { name = fileName; };
+  Service.Otherwise({500, R"({"error":{"code":500,"message":"Backend Error"}})"});
+  const std::string address = "https://api.example/bot***/getMe";
+  const std::pair<std::function<std::string()>, std::string> places[] = {
+      {[&] { return Component.TestTokens() ? "" : name; }, address},
+      {[&] { return Thrown([&] { Component.HttpsGet("https://127.0.0.1:1/bot" + Component.FToken_Access); }); },
+       "Cannot open URL https://127.0.0.1:1/bot***: Failed to connect<*>"},
+      {[&] { return Thrown([&] { Component.Connect(); }); }, "No answer on the tokens: HTTP 500 from " + address},
+  };
+  for (const auto& [shown, expected] : places) EXPECT_THAT(Service.Public(shown()), Fits(expected));
 }
 
 TEST(Log, WritesStampedLinesForTheOwnerOnly) {

@@ -187,6 +187,26 @@ TEST_F(GoogleCallbacks, SignInManyUsersOfOneControllerAtOnce) {
   EXPECT_EQ(Controller.Clients.Count(), 1);
 }
 
+TEST_F(GoogleCallbacks, LogThroughOneComponentFromACallbackAndTheApplicationAtOnce) {
+  // The callback's refused code exchange logs on a server thread, and the application logs a line of its own on its
+  // thread; both record the credentials that the component holds, here for the first time.
+  Service.Otherwise({400, R"({"error":"invalid_grant"})"});
+  const std::string secret = "s3cret-of-the-application";
+  std::unique_ptr<TUser> user;
+  RunTogether(
+      2, 10,
+      [&] {
+        user = std::make_unique<TUser>(*this, "user");
+        Watch(*user->Component);
+        user->Component->App.SetSecret(secret);
+      },
+      [&](int thread) {
+        if (thread == 0) Controller.ProcessRequest({"code=c0de", "state=" + user->Key});
+        if (thread == 1) user->Component->Log("page for a user whose sign-in sent " + secret);
+      });
+  EXPECT_THAT(LogLines(), testing::Contains("page for a user whose sign-in sent ***"));
+}
+
 TEST_F(GoogleCallbacks, LeavingWaitsForTheCallbackThatRuns) {
   TUser user(*this, "leaving");
   std::atomic<bool> exchanging = false;

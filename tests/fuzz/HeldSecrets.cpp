@@ -8,19 +8,6 @@
 namespace kalvern {
 namespace {
 
-/// Draws choices from the input, and the first choice once it is used up.
-class TChoices {
- public:
-  explicit TChoices(std::string_view input) : FInput(input) {}
-
-  bool More() const { return FAt < FInput.size(); }
-  unsigned Next(unsigned count) { return More() ? static_cast<unsigned char>(FInput[FAt++]) % count : 0; }
-
- private:
-  std::string_view FInput;
-  std::size_t FAt = 0;
-};
-
 /// The characters of tokens, and a text that holds none of them, so that no value can be read across it.
 constexpr std::string_view TokenCharacters = "AaBb09-._~+/|";
 constexpr std::string_view Filler[] = {" ", "\"", "=", "&", ":", ",", "{", "}", "\r\n", "<", "%", "%2", "\\", "\\u"};
@@ -52,6 +39,12 @@ void Fuzz(const std::string& input) {
   std::vector<std::string> values(1 + choices.Next(6));
   for (auto& value : values) {
     for (auto length = 8 + choices.Next(12); length > 0; --length) value += TokenCharacters[choices.Next(13)];
+  }
+  // Now and then one longer than the record keeps of it, which must be masked whole all the same.
+  if (choices.Next(8) == 1) {
+    const auto pattern = values[0];
+    const auto length = THeldSecrets::LongestValue + 1 + choices.Next(32);
+    while (values[0].size() < length) values[0] += pattern;
   }
   THeldSecrets held;
   const std::vector<std::string_view> views(values.begin(), values.end());

@@ -10,23 +10,6 @@
 namespace kalvern {
 namespace {
 
-/// Draws choices from the input, and the first choice once it is used up.
-class TChoices {
- public:
-  explicit TChoices(std::string_view input) : FInput(input) {}
-
-  bool More() const { return FAt < FInput.size(); }
-  unsigned Next(unsigned count) { return More() ? static_cast<unsigned char>(FInput[FAt++]) % count : 0; }
-  template <std::size_t N>
-  std::string_view Of(const std::string_view (&options)[N]) {
-    return options[Next(N)];
-  }
-
- private:
-  std::string_view FInput;
-  std::size_t FAt = 0;
-};
-
 /// A text made of pieces, and the same text as the mask must give it back: each secret value in asterisks.
 struct TLine {
   std::string Text, Masked;
@@ -81,7 +64,8 @@ constexpr std::string_view Filler[] = {"0",
                                        " https://ann@h/x ",
                                        " https://h:443/a?b=c:d ",
                                        "==="};
-constexpr std::string_view Openers[] = {"?", "&", " ", "(", "\r\n", "\"", "'", ",", ";", ":", "#", "\\u0026", "\\n"};
+constexpr std::string_view Openers[] = {"?", "&", " ", "(", "[", ">",       "\r\n", "\"",
+                                        "'", ",", ";", ":", "#", "\\u0026", "\\n"};
 constexpr std::string_view Ends[] = {"&", " ", "\"", "\r\n", "<", "\\u0026", "\\\""};
 constexpr std::string_view Quotes[] = {"\"", "'", "\\\""};
 constexpr std::string_view Blanks[] = {"", " ", "\r\n", "\n  "};
@@ -111,10 +95,12 @@ void AddField(TLine& line, TChoices& choices) {
     const auto quote = choices.Of(Quotes);
     line.Add(choices.Of({"=", " = ", " =", "= "})), line.Add(quote);
     line.Secret(Value(choices, std::string(TokenCharacters) + (quote == "'" ? " ,;&|" : " ,;&|'"))), line.Add(quote);
-    line.Add(choices.Of({"&", " ", "\"", "\r\n", "<", "\\u0026", "\\\"", ", user='ann'", "; "}));
+    line.Add(choices.Of({"&", " ", "\"", "\r\n", "<", "\\u0026", "\\\"", ", user='ann'", "; ", "/>", ">"}));
   } else {
     line.Add("="), line.Secret(Value(choices, TokenCharacters));
-    line.Add(opener == "(" && choices.Next(2) == 0 ? ")" : choices.Of(Ends));
+    // After "(name=" or "[name=" a bare value ends at the closing parenthesis or bracket.
+    const std::string_view closing = opener == "(" ? ")" : opener == "[" ? "]" : "";
+    line.Add(!closing.empty() && choices.Next(2) == 0 ? closing : choices.Of(Ends));
   }
 }
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "kalvern/core/VOVizodBase.h"
-#include "kalvern/core/transport/HeldSecrets.h"
-#include "kalvern/core/transport/Masking.h"
 
 namespace kalvern {
 namespace {
@@ -122,11 +120,8 @@ TAnswer TVOVizodBase::Exchange(TExchange&& exchange) {
     if (value.ends_with("\r\n")) value.resize(value.size() - 2);
   }
   exchange.Request.Agent = Agent;  // a copy, since a handler may change Agent meanwhile
-  // As Masked does, with the credentials held above: most names are addresses that hold none, and stay as they are.
   for (auto* name : {&exchange.Upload.Name, &exchange.Download.Name}) {
-    if (name->empty()) continue;
-    if (FHeldSecrets) *name = FHeldSecrets->Mask(*name);
-    MaskCredentialsInPlace(*name);
+    if (!name->empty()) *name = Masked(*name);
   }
   exchange.Request.HoldsAnswer = !exchange.Sink;
   TListener listener(*this, exchange);

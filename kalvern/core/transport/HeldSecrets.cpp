@@ -48,11 +48,17 @@ TDecoded Decoded(std::string_view text, std::size_t at) {
 
 }  // namespace
 
+THeldSecrets::TValue::TValue(std::string_view value)
+    : Head(value.substr(0, LongestValue)), Rest(value.size() - Head.size()) {
+  for (const char c : value.substr(Head.size())) RestHolds.set(static_cast<unsigned char>(c));
+}
+
 void THeldSecrets::Hold(std::span<const std::string_view> values) {
-  std::vector<std::string> held;
+  std::vector<TValue> held;
   const auto add = [&](std::string_view value) {
-    value = value.substr(0, LongestValue);
-    if (value.size() >= ShortestValue && std::ranges::find(held, value) == held.end()) held.emplace_back(value);
+    if (value.size() < ShortestValue) return;
+    TValue recorded(value);
+    if (std::ranges::find(held, recorded) == held.end()) held.push_back(std::move(recorded));
   };
   for (const auto value : values) {
     add(value);
@@ -66,7 +72,7 @@ void THeldSecrets::Hold(std::span<const std::string_view> values) {
     FReplaced.push_back(std::move(old));
   }
   // A value held again is a held one; the others keep the order in which they were replaced.
-  std::erase_if(FReplaced, [&](const std::string& old) { return std::ranges::find(held, old) != held.end(); });
+  std::erase_if(FReplaced, [&](const TValue& old) { return std::ranges::find(held, old) != held.end(); });
   if (FReplaced.size() > ReplacedKept) FReplaced.erase(FReplaced.begin(), FReplaced.end() - ReplacedKept);
   FHeld = std::move(held);
   Build();
@@ -77,9 +83,10 @@ void THeldSecrets::Build() {
   std::vector<std::vector<std::pair<unsigned char, std::int32_t>>> children(1);
   FLongest.assign(1, 0);
   FDepth.assign(1, 0);
+  FTails.clear();
   std::size_t longest = 1;
   for (const auto* values : {&FHeld, &FReplaced}) {
-    for (const auto& value : *values) {
+    for (const auto& [value, rest, restHolds] : *values) {
       std::int32_t state = 0;
       for (const char c : value) {
         const auto byte = static_cast<unsigned char>(c);
@@ -97,6 +104,12 @@ void THeldSecrets::Build() {
       }
       FLongest[state] = static_cast<std::uint32_t>(value.size());
       longest = std::max(longest, value.size());
+      if (rest == 0) continue;
+      // Longer values that share their head share its state, and the mask goes on as far as the longest rest.
+      auto tail = std::ranges::find(FTails, state, &TTail::State);
+      if (tail == FTails.end()) tail = FTails.insert(tail, {state, 0, {}});
+      tail->Rest = std::max(tail->Rest, rest);
+      tail->RestHolds |= restHolds;
     }
   }
   const auto states = children.size();
@@ -163,8 +176,11 @@ bool THeldSecrets::Scan(std::string_view text, bool decodes, std::string& result
   };
   std::int32_t state = 0;
   bool escapes = false;
+  // After the head of a longer value: how many more characters the stretch that ends at `at` may take in, and which.
+  std::size_t rest = 0;
+  const std::bitset<256>* restHolds = nullptr;
   for (std::size_t at = 0, decoded = 0; at < text.size(); ++decoded) {
-    if (state == 0) {
+    if (state == 0 && rest == 0) {
       // Nothing is under way: pass over what cannot begin a value.
       while (at < text.size() && !FOpens[static_cast<unsigned char>(text[at])]) ++at, ++decoded;
       close(at);
@@ -175,10 +191,21 @@ bool THeldSecrets::Scan(std::string_view text, bool decodes, std::string& result
     state = Step(state, byte);
     at += width;
     escapes = escapes || width > 1;
+    if (rest > 0 && restHolds->test(byte)) {
+      open.back().second = at;
+      --rest;
+    } else {
+      rest = 0;
+    }
     if (const auto length = FLongest[state]) {
       auto from = starts[(decoded + 1 - length) & ring];
       for (; !open.empty() && open.back().second >= from; open.pop_back()) from = std::min(from, open.back().first);
       open.emplace_back(from, at);
+      if (length == LongestValue) {
+        if (const auto tail = std::ranges::find(FTails, state, &TTail::State); tail != FTails.end()) {
+          rest = tail->Rest, restHolds = &tail->RestHolds;
+        }
+      }
     }
     close(state == 0 ? at : starts[(decoded + 1 - FDepth[state]) & ring]);
   }

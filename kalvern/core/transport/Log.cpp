@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <mutex>
 
 #include "kalvern/core/VOVizodBase.h"
 #include "kalvern/core/transport/HeldSecrets.h"
@@ -14,6 +15,7 @@ void TVOVizodBase::HoldCredentials() const {
                                    FToken_Auth_Secret, FOAuth_Verifier,      App.Secret()};
   const bool recorded =
       std::ranges::any_of(held, [](auto value) { return value.size() >= THeldSecrets::ShortestValue; });
+  const std::scoped_lock lock(FHeldLock);
   if (!FHeldSecrets && !recorded) return;
   if (!FHeldSecrets) FHeldSecrets.reset(new THeldSecrets);
   FHeldSecrets->Hold(held);
@@ -21,7 +23,15 @@ void TVOVizodBase::HoldCredentials() const {
 
 std::string TVOVizodBase::Masked(std::string_view text) const {
   HoldCredentials();
-  return FHeldSecrets ? MaskCredentials(FHeldSecrets->Mask(text)) : MaskCredentials(text);
+  std::unique_lock lock(FHeldLock);
+  if (!FHeldSecrets) {
+    lock.unlock();
+    return MaskCredentials(text);
+  }
+  auto masked = FHeldSecrets->Mask(text);
+  lock.unlock();
+  MaskCredentialsInPlace(masked);
+  return masked;
 }
 
 std::string TVOVizodBase::LogFileName() const { return FLogFileName ? *FLogFileName : ClassName() + ".LOG"; }

@@ -119,13 +119,14 @@ constexpr TCharacters IsUserInformation("-._~%!$'()*+,;=:", true);
 constexpr TCharacters EndsBare("& \t\"\r\n<\\");
 
 /// The characters at which an unquoted value may end, in one field form or another.
-constexpr TCharacters MayEndBare("& \t\"\r\n<\\)%");
+constexpr TCharacters MayEndBare("& \t\"\r\n<\\)]%");
 
 /// The characters that end a scheme's credentials, and the "<" of the markup around them, which no token holds.
 constexpr TCharacters EndsCredentials(" \t\"',;\\\r\n<");
 
-/// The characters after which a field's name may begin.
-constexpr TCharacters OpensFieldAfter("?&#; \t:\"'\r\n,(");
+/// The characters after which a field's name may begin: those of a query, a form and prose, a bracket, and the ">" of
+/// the tag before a field in markup.
+constexpr TCharacters OpensFieldAfter("?&#; \t:\"'\r\n,([>");
 
 constexpr TCharacters IsSpace(" \t\r\n");
 
@@ -190,8 +191,8 @@ class TGrammar {
   }
 
   /// Whether a field's name may begin at `start`: at the start of a query, a fragment or a form, after a blank, a line
-  /// end, a quote or a parenthesis, or, inside an answer, after an address's "&" written as %26, &amp; or \u0026, or a
-  /// line that a JSON string holds.
+  /// end, a quote, a parenthesis, a bracket or a tag, or, inside an answer, after an address's "&" written as %26,
+  /// &amp; or \u0026, or a line that a JSON string holds.
   bool OpensField(std::size_t start) const {
     if (start == 0 || OpensFieldAfter(FText[start - 1])) return true;
     const auto before = FText.substr(0, start);
@@ -234,16 +235,18 @@ class TGrammar {
   }
 
   /// Whether a field's value in quotes ends at the closing quote before `after`: the text ends there, or a character
-  /// that ends a bare value follows, or the punctuation of prose and a blank after it. Else the value goes on.
+  /// that ends a bare value follows, or the punctuation of prose and a blank after it, or the end of a tag, ">" or
+  /// "/>", which no address holds raw. Else the value goes on.
   bool EndsQuotedField(std::size_t after) const {
+    if (Character(after) == '>' || FText.substr(after, 2) == "/>") return true;
     if (after < FText.size() && IsOneOf(FText[after], ",;)")) ++after;
     return after >= FText.size() || EndsBare(FText[after]);
   }
 
   /// Where an unquoted value that starts at `start` ends: at "&", a blank, a double quote, a line end, the "<" of the
-  /// markup around it, the escape of a JSON string that holds it ("\/" aside, which stands for a slash), a ")" that
-  /// closes its field, or, in an encoded field, the "%26" that begins the next one.
-  std::size_t BareEnd(std::size_t start, bool parenthesized, bool encoded) const {
+  /// markup around it, the escape of a JSON string that holds it ("\/" aside, which stands for a slash), the `closing`
+  /// ")" or "]" of the field's parenthesis or bracket, or, in an encoded field, the "%26" that begins the next one.
+  std::size_t BareEnd(std::size_t start, char closing, bool encoded) const {
     auto end = start;
     for (; end < FText.size(); ++end) {
       const char c = FText[end];
@@ -252,7 +255,7 @@ class TGrammar {
         ++end;
         continue;
       }
-      if (EndsBare(c) || (c == ')' && parenthesized)) break;
+      if (EndsBare(c) || c == closing) break;
       if (c == '%' && encoded && FText.substr(end + 1, 2) == "26") break;
     }
     return std::min(end, FText.size());
@@ -276,12 +279,13 @@ class TGrammar {
       const auto quoted = Quoted(valueStart, true);
       // A value that goes on past its closing quote was never quoted: an address leaves an apostrophe as it is.
       if (quoted.After != npos && !EndsQuotedField(quoted.After)) {
-        return NonEmpty(valueStart, BareEnd(quoted.After, false, false));
+        return NonEmpty(valueStart, BareEnd(quoted.After, '\0', false));
       }
       return NonEmpty(quoted.Start, quoted.End);
     }
     if (nameEnd != at || valueStart != value || Character(value) == '=') return {};
-    return NonEmpty(value, BareEnd(value, start > 0 && FText[start - 1] == '(', encoded));
+    const char opening = start > 0 ? FText[start - 1] : '\0';
+    return NonEmpty(value, BareEnd(value, opening == '(' ? ')' : opening == '[' ? ']' : '\0', encoded));
   }
 
   /// The password of the user information of an address, scheme://user:password@host, as the HTTP client shows it

@@ -12,13 +12,14 @@ namespace kalvern {
 /// A value is secret by the name before it: a token, secret, password, key, signature, card number or "code" (the
 /// list heads Masking.cpp), compared without regard to case and to "_". The forms, read in one pass in time linear in
 /// the length of the text, and none reaching over the start of the next:
-/// - a field, name=value, in a query, a fragment, a form or prose; also name%3Dvalue inside another address, and
-///   after an "&" written as %26, &amp; or \u0026 or a line that a JSON string holds. A bare value ends at "&", a
-///   blank, a double quote, a line end, "<", a backslash escape, "%26" in the encoded form or, after "(name=", a ")".
-///   A quoted one ("…", '…', \"…\") ends at its closing quote where a blank, the end of the value or the punctuation
-///   of prose follows it (else the quotes are part of a bare value, as an address leaves them), and at the end of its
-///   line, its element or, in apostrophes, its JSON string where it is not closed. Only a quoted value may stand after
-///   blanks around the "=", and no value begins with "=".
+/// - a field, name=value, in a query, a fragment, a form or prose, also right after a tag or a bracket; also
+///   name%3Dvalue inside another address, and after an "&" written as %26, &amp; or \u0026 or a line that a JSON
+///   string holds. A bare value ends at "&", a blank, a double quote, a line end, "<", a backslash escape, "%26" in the
+///   encoded form or, after "(name=" or "[name=", a ")" or "]". A quoted one ("…", '…', \"…\") ends at its closing
+///   quote where a blank, the end of the value, the punctuation of prose or the end of a tag (">", "/>") follows it
+///   (else the quotes are part of a bare value, as an address leaves them), and at the end of its line, its element
+///   or, in apostrophes, its JSON string where it is not closed. Only a quoted value may stand after blanks around the
+///   "=", and no value begins with "=".
 /// - a JSON member, "name": "value", in single quotes too, also in JSON that a JSON string holds ("code" is no secret
 ///   here: a member or an element of that name is a status);
 /// - an XML element, <name>value</name>, with a namespace prefix or quoted attributes;

@@ -309,6 +309,8 @@ TEST_F(FacebookHeldTest, LogsNoCredentialThatItHoldsWhereverItStands) {
            {"key S3cretOfTheApp&TS-c4Nw8Hq2 / S3cretOfTheApp%26TS-c4Nw8Hq2", "key ***&*** / ***%26***"},
            {"AS-%2Bq9vR3w AS-%252Bq9vR3w AS-+q9vR3w", "*** *** ***"},
            {"%4AT-7f3K|9qZ/x2Lm after what reads as an escape", "%4*** after what reads as an escape"},
+           // values that touch, in any of their forms, are one stretch
+           {"AT-7f3K|9qZ/x2LmRT-5mQ8wE1vY4 AT-7f3K%7C9qZ%2Fx2LmS3cretOfTheApp", "*** ***"},
            // what only shares a part of a held value, and a short token, stay
            {"AT-7f3K|9qZ/x2L RT-5mQ8wE1vY S3cretOfTheAp sh0rt-t sh0rt-tail", ""},
            {"AT-7f3K%7C9qZ%2Fx2L %S3cretOfTheApX \\RT-5mQ8wE1vY\\4", ""},
@@ -318,6 +320,27 @@ TEST_F(FacebookHeldTest, LogsNoCredentialThatItHoldsWhereverItStands) {
   // A value that holds others is masked whole.
   Component.FToken_Refresh = "RT-S3cretOfTheApp-TS-c4Nw8Hq2-9";
   EXPECT_EQ(Logged("refused: RT-S3cretOfTheApp-TS-c4Nw8Hq2-9."), "refused: ***.");
+}
+
+TEST_F(FacebookHeldTest, MasksAHeldValueWholeHoweverLong) {
+  // Longer than the head that the record keeps of it: where that head stands, the mask goes on to the token's end.
+  std::string access = "AT-";
+  while (access.size() < 20'000) access += "7f3K|9qZ/x2Lm";
+  access.resize(20'000);
+  SignIn(access);
+  std::string escaped;
+  for (const char c : access) escaped += c == '/' ? "\\/" : std::string{c};
+  for (const auto& [text, expected] : std::initializer_list<std::pair<std::string, std::string>>{
+           {"token " + access + " expired", "token *** expired"},
+           {"next=https%3A%2F%2Fapp.test%2F%3Ft%3D" + TTextHelpers::URLEncode(access) + "%26x%3D1",
+            "next=https%3A%2F%2Fapp.test%2F%3Ft%3D***%26x%3D1"},
+           {R"({"sent":")" + escaped + R"(","x":1})", R"({"sent":"***","x":1})"},
+           // a log that cut it short, and a text that goes on after it
+           {"[" + access.substr(0, 17'000) + "] cut", "[***] cut"},
+           {access + "7f3K." + access, "***7f3K.***"},
+       }) {
+    EXPECT_EQ(Logged(text), expected) << text.substr(0, 40);
+  }
 }
 
 TEST_F(FacebookHeldTest, KeepsMaskingATokenThatWasReplaced) {
