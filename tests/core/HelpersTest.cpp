@@ -59,6 +59,10 @@ TEST(ServiceWords, AreReadFromTheCommonErrorBodies) {
       // OneDrive's error page
       {R"({"error":{"code":"quotaLimitReached","message":"The user's drive is full."}})",
        {"quotaLimitReached", "The user's drive is full."}},
+      // Google's newer APIs, and a bare one whose code is the status again
+      {R"({"error":{"code":503,"message":"The service is currently unavailable.","status":"UNAVAILABLE"}})",
+       {"UNAVAILABLE", "The service is currently unavailable."}},
+      {R"({"error":{"code":500,"message":"Backend Error"}})", {"", "Backend Error"}},
       // OAuth 2.0 token endpoints
       {R"({"error":"invalid_grant","error_description":"Token has been revoked."})",
        {"invalid_grant", "Token has been revoked."}},
@@ -381,7 +385,8 @@ TEST_F(HeldCredentials, AreMaskedInEveryTextThatQuotesAnAddress) {
       {[&] { return Component.TestTokens() ? "" : name; }, address},
       {[&] { return Thrown([&] { Component.HttpsGet("https://127.0.0.1:1/bot" + Component.FToken_Access); }); },
        "Cannot open URL https://127.0.0.1:1/bot***: Failed to connect<*>"},
-      {[&] { return Thrown([&] { Component.Connect(); }); }, "No answer on the tokens: HTTP 500 from " + address},
+      {[&] { return Thrown([&] { Component.Connect(); }); },
+       "No answer on the tokens: HTTP 500: Backend Error from " + address},
   };
   for (const auto& [shown, expected] : places) EXPECT_THAT(Service.Public(shown()), Fits(expected));
 }

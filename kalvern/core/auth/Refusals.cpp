@@ -8,8 +8,12 @@ TServiceWords CommonWords(const TAnswer& Answer) {
   const auto& error = body["error"];
   if (error.IsObject()) {
     // Google: {"error":{"errors":[{"domain":"usageLimits","reason":"rateLimitExceeded",…}],"code":403,"message":…}}
+    // A numeric "code" there is mostly the HTTP status again; a service whose numbers say more reads its own words.
     const auto& first = error["errors"].At(0)["reason"];
-    const auto& reason = first ? first : error["code"].IsString() || !error["type"] ? error["code"] : error["type"];
+    const auto& reason = first                        ? first
+                         : error["status"].IsString() ? error["status"]
+                         : error["code"].IsString()   ? error["code"]
+                                                      : error["type"];
     return {reason.Text(), error["message"].Text()};
   }
   if (error.IsString()) {

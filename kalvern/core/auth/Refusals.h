@@ -17,9 +17,9 @@ struct TServiceWords {
   bool operator==(const TServiceWords&) const = default;
 };
 
-/// The words in the error bodies that most services send: an "error" object with a "message" and a "code" or a
-/// "type" (Google's first "errors" entry gives its "reason"), an "error" text with its "error_description", an
-/// "errors" array of objects, or a top-level "message". Nothing for a body that is no JSON object.
+/// The words in the error bodies that most services send: an "error" object with a "message" and a textual "status",
+/// "code" or a "type" (Google's first "errors" entry gives its "reason"), an "error" text with its "error_description",
+/// an "errors" array of objects, or a top-level "message". Nothing for a body that is no JSON object.
 TServiceWords CommonWords(const TAnswer& Answer);
 
 /// How a service answers when it gives no result: which answers refuse a user's tokens, as opposed to failing to
