@@ -107,6 +107,11 @@ bool TVOVizodBase::UnlessMalformed(const std::function<bool()>& Read) {
   }
 }
 
+TServiceWords TVOVizodBase::WordsOf(const TAnswer& Answer) const {
+  if (!Answer.Body.empty() || Answer.Unread.empty()) return TokenRefusals.Words(Answer);
+  return TokenRefusals.Words({Answer.Status, Answer.Unread, Answer.Headers});
+}
+
 bool TVOVizodBase::Failed(const TAnswer& Answer, std::string_view What) {
   const auto [reason, message] = WordsOf(Answer);
   auto detail = What.empty() ? std::string() : std::string(What).append(": ");

@@ -193,8 +193,7 @@ TEST_F(PayPalTest, KeepsARefusedChargesKeyOnlyInTheEntryThatItCameFrom) {
     Component.SetServerController(&Controller);
   };
   const auto keyOf = [&](const TComponent& client) {
-    return Controller.Clients[Controller.Clients.IndexWhere([&](auto& entry) { return entry.Client() == &client; })]
-        .ID;
+    return Controller.Clients[Controller.Clients.IndexWhere([&](auto& entry) { return entry.Client() == &client; })].ID;
   };
   const struct {
     const char* Name;
