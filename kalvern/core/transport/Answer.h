@@ -18,7 +18,7 @@ struct TAnswer {
   std::string Unread;
 
   /// How much of such a body is kept.
-  static constexpr std::size_t UnreadLimit = 16 * 1024;
+  static constexpr std::size_t UnreadLimit = std::size_t{16} * 1024;
 
   /// The status is 2xx.
   bool Ok() const { return Status >= 200 && Status < 300; }
