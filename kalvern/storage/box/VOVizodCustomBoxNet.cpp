@@ -89,11 +89,7 @@ TCloudItem* TIWQelCustomBoxNetDrive::CreateFolder(TCloudItem* ci, const std::str
   const TJSONText body(R"({"name":"{}", "parent": {"id": "{}"}})", FolderName, parent ? parent->ID : RootID);
   const auto answer = SendPost(APIBase("folders"), {Bearer()}, body);
   const auto folder = Errors.Result(answer);
-  if (!folder) {
-    Failed(answer);  // such as a name in use or one that Box does not take
-    return nullptr;
-  }
-  Succeeded();
+  if (!Reported(answer, static_cast<bool>(folder))) return nullptr;  // such as a name in use or one Box does not take
   auto& item = ItemsOf(ci).Add();
   item.FromJSON(folder);
   item.ItemType = ciFolder;

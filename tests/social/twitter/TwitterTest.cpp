@@ -397,7 +397,7 @@ TEST_F(TwitterTest, TellsWhyACallFailed) {
        "5",
        ""},
   };
-  ExpectEachFailureTold(Component, writes, Posted(answers));
+  ExpectEachFailureTold(Component, writes, answers);
 }
 
 TEST_F(TwitterTest, SurvivesHostileAnswers) {
