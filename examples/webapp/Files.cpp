@@ -27,8 +27,10 @@ std::optional<TCloudItem*> Choose(TVisitor& visitor, const std::string& id) {
   return std::nullopt;
 }
 
-void Report(TVisitor& visitor, bool good, const std::string& done) {
-  visitor.Notice = {good ? done : "Box did not accept that.", good};
+/// `why` is what Box said, where the component tells it.
+void Report(TVisitor& visitor, bool good, const std::string& done, const std::string& why = {}) {
+  const std::string refused = "Box did not accept that";
+  visitor.Notice = {good ? done : why.empty() ? refused + '.' : refused + ": " + why + '.', good};
 }
 
 /// A name from a browser or from a service, made into one that cannot lead out of a folder.
@@ -58,7 +60,8 @@ void CreateFolder(TVisitor& visitor, const Request& request, Response&) {
   const auto parent = Choose(visitor, Field(request, "folder"));
   if (!parent) return;
   const auto name = Field(request, "name");
-  Report(visitor, visitor.Box.CreateFolder(*parent, name), "Created " + name + ".");
+  const bool created = visitor.Box.CreateFolder(*parent, name);
+  Report(visitor, created, "Created " + name + ".", visitor.Box.LastErrorDetail());
 }
 
 /// Box gives the file the name that it has on disk, so each upload gets a private folder.

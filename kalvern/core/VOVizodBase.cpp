@@ -116,6 +116,11 @@ bool TVOVizodBase::UnlessMalformed(const std::function<bool()>& Read) {
   }
 }
 
+TServiceWords TVOVizodBase::WordsOf(const TAnswer& Answer) const {
+  if (!Answer.Body.empty() || Answer.Unread.empty()) return TokenRefusals.Words(Answer);
+  return TokenRefusals.Words({Answer.Status, Answer.Unread, Answer.Headers});
+}
+
 bool TVOVizodBase::Failed(const TAnswer& Answer, std::string_view What) {
   auto detail = What.empty() ? std::string() : std::string(What).append(": ");
   SetLastError(heInvalidAnswer, Masked(detail.append(Wording(Answer))));

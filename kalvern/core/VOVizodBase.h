@@ -141,8 +141,8 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   /// The same without headers, with OnDownloadProgress for each 1025 bytes, the block of the file downloads.
   TAnswer SendGetInFileBlocks(const TAddress& Address);
   /// A POST, never sent twice, that gives the body only for the statuses 200, 201, 400, 401, 402 and 403 (empty for
-  /// the others). A transfer that fails or breaks off throws a message that names the failed step, the error number
-  /// and its text.
+  /// the others, whose head stays in Unread for the service's words). A transfer that fails or breaks off throws a
+  /// message that names the failed step, the error number and its text.
   TAnswer SendPost(const TAddress& Address, const TCoreCloudHeaders& Headers = {}, const TBody& Body = {});
   /// A PUT, and a DELETE, that give the body whatever the status, and fail as SendPost does.
   TAnswer SendPut(const TAddress& Address, const TCoreCloudHeaders& Headers, const TBody& Body);
@@ -334,8 +334,9 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
     }
     return Read;
   }
-  /// What the service said in `Answer`, as TTokenRefusals::Words reads it.
-  TServiceWords WordsOf(const TAnswer& Answer) const { return TokenRefusals.Words(Answer); }
+  /// What the service said in `Answer`, as TTokenRefusals::Words reads it, also where the request gave no body for
+  /// its status.
+  TServiceWords WordsOf(const TAnswer& Answer) const;
 
   /// `text` as the log, the failure texts and the progress events show it: MaskCredentials, and before that each
   /// credential that the component holds, or held until a refresh or a sign-out replaced it, masked by its value

@@ -131,6 +131,28 @@ TEST_F(TokenStore, LeavesNoPartialFileWhenAWriterIsKilled) {
   EXPECT_THAT(Folder.Names(), ElementsAre(".other.ini.0123456789ABCDEF.part", "tokens.ini"));
 }
 
+TEST_F(TokenStore, SaysWhyAFileCannotHoldTheTokens) {
+  const auto missing = Folder.Path("missing/tokens.ini"), folder = Folder.Path("folder");
+  Folder.Write("folder/kept", "");
+  Folder.Write("config/kalvern", "a file where the registry's folder belongs");
+  const struct {
+    TPersistTokens Store;
+    std::string Saving;
+  } rows[] = {
+      {{plIniFile, "me", missing}, "Cannot create file \"" + missing + "\". No such file or directory"},
+      {{plIniFile, "me", folder}, "Cannot create file \"" + folder + "\". Is a directory"},
+      {{plIniFile, "me", "/dev/full"}, "Cannot write file \"/dev/full\". No space left on device"},
+      {{plRegistry, "me", "Software\\App"},
+       "Cannot create folder \"" + Folder.Path("config/kalvern/") + "\". File exists"},
+  };
+  setenv("XDG_CONFIG_HOME", Folder.Path("config").c_str(), 1);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Store.Key);
+    EXPECT_EQ(Thrown([&] { TUser(row.Store, "a").SaveTokens(); }), row.Saving);
+    EXPECT_EQ(Thrown([&] { EXPECT_EQ(Loaded(row.Store), ""); }), "(nothing thrown)");  // nothing to read
+  }
+}
+
 TEST_F(TokenStore, UsesTheFieldsThatADataSetHas) {
   TComponent form;
   TSQLiteDataSet table(Folder.Path("tokens.db"));

@@ -286,8 +286,13 @@ class ExampleTest(unittest.TestCase):
         folder = "<b>\"R&D\" 'ü' 100%41 &amp;"
         ada.add("/box/folder", "name", folder, "Projects")
         self.assertEqual(ada.notice(), f"Created {folder}.")
-        ada.add("/box/folder", "name", folder, "Projects")
-        self.assertEqual(ada.notice(), "Box did not accept that.")
+        # Box's reason, as its error body gives it.
+        for name, notice in (
+            (folder, "HTTP 409 item_name_in_use: Item with the same name already exists"),
+            ("a/b", "HTTP 400 item_name_invalid: Item name invalid"),
+        ):
+            ada.add("/box/folder", "name", name, "Projects")
+            self.assertEqual(ada.notice(), f"Box did not accept that: {notice}.")
 
         for name, content in ("Café & 50%25; it's.html", bytes(range(256)) * 1000), ("empty.txt", b""):
             (self.folder / name).write_bytes(content)

@@ -141,6 +141,7 @@ TYPED_TEST_P(DriveBehaviour, NeverGivesAListingThatFailedForAWholeOne) {
         EXPECT_EQ(thrown, "(nothing thrown)") << row;
         EXPECT_EQ(drive.LastError(), heInvalidAnswer) << row;
         EXPECT_THAT(drive.LastErrorDetail(), HasSubstr("HTTP " + std::to_string(fault.Status))) << row;
+        EXPECT_THAT(drive.LastErrorDetail(), Not(HasSubstr(R"(folder "")"))) << row << ": a root that has no name";
       }
       this->Service.Verify();
 

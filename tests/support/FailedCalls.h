@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <span>
 
 #include "tests/support/ServiceTest.h"
@@ -38,18 +37,6 @@ inline const TFailedAnswer LiveFailures[] = {
      "HTTP 401 request_token_expired: The provided access token has expired."},
     {"an outage", {503, LiveBusy}, "HTTP 503 server_busy: The server is too busy. Try again later."},
 };
-
-/// The same answers to a POST, whose body the host requests read only for 200, 201, 400, 401, 402 and 403: after the
-/// others LastErrorDetail holds the status alone.
-inline std::vector<TFailedAnswer> Posted(std::span<const TFailedAnswer> answers) {
-  std::vector<TFailedAnswer> posted(answers.begin(), answers.end());
-  for (auto& answer : posted) {
-    const auto status = answer.Reply.Status;
-    constexpr int read[] = {200, 201, 400, 401, 402, 403};
-    if (std::ranges::count(read, status) == 0) answer.Detail = "HTTP " + std::to_string(status);
-  }
-  return posted;
-}
 
 /// A call that fails on the service's answer. `Run` makes it and tells what it gave: `Answered` after the good answer,
 /// `Failed` after a failed one.

@@ -63,8 +63,6 @@ struct TGoogleCall {
   std::function<void()> Call;
   /// What the call names before the status in LastErrorDetail, with its ": ".
   std::string What = {};
-  /// The call is a POST, whose body is read only for the statuses 200, 201, 400, 401, 402 and 403.
-  bool Post = false;
 };
 
 /// Each call fails on each answer with LastError heInvalidAnswer and the detail of the row, and the good answer that
@@ -74,12 +72,10 @@ inline void ExpectEachFailureTold(TLoopbackService& service, const TVOVizodBase&
   for (const auto& call : calls) {
     for (const auto& [reply, detail] : failures) {
       const auto row = call.Name + " answered " + std::to_string(reply.Status) + ' ' + reply.Body.substr(0, 60);
-      const bool unread = call.Post && reply.Status != 200 && reply.Status != 201 && reply.Status != 400 &&
-                          reply.Status != 401 && reply.Status != 403;
       service.Expect(call.Request).Reply(reply.Status, reply.Body, reply.Headers);
       call.Call();
       EXPECT_EQ(std::tuple(component.LastError(), component.LastErrorDetail()),
-                std::tuple(heInvalidAnswer, call.What + (unread ? "HTTP " + std::to_string(reply.Status) : detail)))
+                std::tuple(heInvalidAnswer, call.What + detail))
           << row;
       service.Expect(call.Request).Reply(call.Good.Status, call.Good.Body, call.Good.Headers);
       call.Call();

@@ -14,8 +14,12 @@ constexpr int Root = 0, None = -1;
 
 int IDFrom(const std::string& text) { return TryStrTo<int>(text).value_or(None); }
 
+/// Box's error body, with its code and message for the refusals that the stand-in makes.
 void Refuse(Response& response, int status, int conflict = None) {
-  TJSONText error(R"({"type":"error","status":{})", status);
+  const auto [code, message] = status == 409   ? std::pair("item_name_in_use", "Item with the same name already exists")
+                               : status == 400 ? std::pair("item_name_invalid", "Item name invalid")
+                                               : std::pair("not_found", "Not Found");
+  TJSONText error(R"({"type":"error","status":{},"code":"{}","message":"{}")", status, code, message);
   error.AddIf(conflict != None, R"(,"context_info":{"conflicts":{"id":"{}"}})", conflict);
   SendJSON(response, status, error.Add("}"));
 }

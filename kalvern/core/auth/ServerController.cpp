@@ -1,6 +1,7 @@
 #include "kalvern/core/auth/ServerController.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -15,11 +16,15 @@ struct TRouting {
   const TComponent* Client;
   std::string Key;
   TRoutingState* State;
-  const TRouting* Outer;
+  TRouting* Outer;
   std::thread::id Thread = std::this_thread::get_id();
+  /// The entries whose key this callback spent, which alone may get it back.
+  std::vector<std::uint64_t> Spent;
 };
 
-thread_local const TRouting* CurrentRouting = nullptr;
+thread_local TRouting* CurrentRouting = nullptr;
+
+std::atomic<std::uint64_t> EntriesMade = 0;
 
 }  // namespace
 
@@ -46,7 +51,28 @@ struct TRoutingState {
     }
     return entries;
   }
+
+  /// Spends the key of `routing` in the entries of its client that carry it (`spend`), or gives it back to those of
+  /// them that carry none since: not to an entry that the client got by leaving and joining again meanwhile. True when
+  /// there were such entries. The lock is held.
+  bool Rekey(TRouting& routing, bool spend) {
+    const auto entries = Entries(routing.Client, spend ? std::string_view(routing.Key) : std::string_view());
+    if (spend) routing.Spent.clear();
+    bool rekeyed = false;
+    for (auto* entry : entries) {
+      if (spend) {
+        routing.Spent.push_back(entry->FSerial);
+      } else if (std::ranges::find(routing.Spent, entry->FSerial) == routing.Spent.end()) {
+        continue;
+      }
+      entry->ID = spend ? std::string() : routing.Key;
+      rekeyed = true;
+    }
+    return rekeyed;
+  }
 };
+
+TCloudClient::TCloudClient() : FSerial(EntriesMade++) {}
 
 void TCloudClient::SetClient(TVOVizodBase* Value) {
   FClient = Value;
@@ -87,7 +113,7 @@ void TKoxCloudServerController::ProcessRequest(const TStrings& QueryFields) {
   }
   for (const auto& [found, lifetime] : clients) {
     auto* const client = found;  // clang before 16 lets no lambda capture a structured binding
-    const TRouting routing{client, key, state.get(), CurrentRouting};
+    TRouting routing{client, key, state.get(), CurrentRouting};
     {
       // One call at a time into a component: a second callback for it waits, and then finds whether the key is left.
       std::unique_lock lock(state->Mutex);
@@ -143,23 +169,18 @@ void TKoxCloudServerController::Notification(TComponent* AComponent, TNotificati
 namespace {
 
 /// The innermost routing of this thread for `client`, or nullptr.
-const TRouting* RoutingOf(const TComponent& client) {
-  const TRouting* routing = CurrentRouting;
+TRouting* RoutingOf(const TComponent& client) {
+  TRouting* routing = CurrentRouting;
   while (routing && routing->Client != &client) routing = routing->Outer;
   return routing;
 }
 
-/// Moves the entries of `client` from the key of the callback that this thread serves it to none (`spend`), or from
-/// none back to that key, under the lock. True when there were such entries.
+/// Spends the key of the callback that this thread serves `client`, or gives it back (TRoutingState::Rekey).
 bool Rekey(const TComponent& client, bool spend) {
-  const auto* routing = RoutingOf(client);
+  auto* routing = RoutingOf(client);
   if (!routing) return false;
-  const std::string_view key = routing->Key;
-  const auto [from, to] = spend ? std::pair(key, std::string_view()) : std::pair(std::string_view(), key);
   const std::scoped_lock lock(routing->State->Mutex);
-  const auto entries = routing->State->Entries(&client, from);
-  for (auto* entry : entries) entry->ID = to;
-  return !entries.empty();
+  return routing->State->Rekey(*routing, spend);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "kalvern/core/VOVizodBase.h"
@@ -11,7 +12,7 @@ namespace kalvern {
 /// One entry of the routing table.
 class TCloudClient : public TCollectionItem {
  public:
-  TCloudClient() = default;
+  TCloudClient();
   TCloudClient(const TCloudClient&) = delete;
   TCloudClient& operator=(const TCloudClient&) = delete;
 
@@ -32,8 +33,11 @@ class TCloudClient : public TCollectionItem {
 
  private:
   friend class TKoxCloudServerController;
+  friend struct TRoutingState;
 
   TComponent* FClient = nullptr;
+  /// Tells the entry from one that takes its place later, perhaps at its address.
+  const std::uint64_t FSerial;
 };
 
 using TCloudClients = TCollection<TCloudClient>;
@@ -62,9 +66,11 @@ class TKoxCloudServerController : public TComponent {
   void AddClient(TVOVizodBase& Client);
   /// Writes `Key` into the entries of `Client`.
   void SetKey(const TComponent& Client, const std::string& Key);
-  /// Deletes the entries of `Client`, once no callback runs on it on another thread: afterwards none reaches it. Called
-  /// inside a callback, it waits for none, since one elsewhere may be waiting for this one: a callback that still runs
-  /// on `Client` then finishes without a key to spend.
+  /// Deletes the entries of `Client`, so that no callback that comes afterwards reaches it. Outside a callback it first
+  /// waits until none runs on `Client` on another thread. Inside a callback it waits for none, since one elsewhere may
+  /// be waiting for this one: a callback that runs on `Client` on another thread goes on after the entries are gone,
+  /// finds no key to spend, and puts back none that it spent, not even into an entry that `Client` gets by joining
+  /// again meanwhile.
   void RemoveClient(const TComponent* Client);
 
  protected:
@@ -82,7 +88,8 @@ class TKoxCloudServerController : public TComponent {
 /// or replaced, or when no controller routed this callback to `Client`. A callback that redeems nothing leaves the key
 /// for the genuine one that follows.
 bool SpendRoutingKey(const TComponent& Client);
-/// Puts the spent key back, for a redemption that the service refused plainly and that the same callback may try again.
+/// Puts the spent key back, for a redemption that the service refused plainly and that the same callback may try again:
+/// into the entries that SpendRoutingKey took it from, as long as they remain and have no key since.
 void KeepRoutingKey(const TComponent& Client);
 
 }  // namespace kalvern

@@ -26,14 +26,16 @@ class TTypedDrive : public TCloudStorageIW {
   /// Appends the folder `Key` to `Items`, and all below it. `Entries(key)` asks for one folder and gives its
   /// TFolderAnswer; `Fill(item, entry)` reads an entry and gives the key under which it is listed if it is a folder. An
   /// entry that fails the test `Wanted` makes no item. A folder that the service does not list ends the walk with false
-  /// and ReportUnlisted; a whole walk sets LastError to 0.
+  /// and ReportUnlisted, which names it by its key, and the root by "/" where that is empty; a whole walk sets
+  /// LastError to 0.
   bool ListTree(const std::string& Key, TItems& Items, const auto& Entries, const auto& Fill,
                 bool (*Wanted)(const TJSONObject&) = nullptr) {
     const bool whole = WalkFolders({Key, &Items}, [&](const TFolderToList& folder) {
       std::optional<std::vector<TFolderToList>> below;
       const TFolderAnswer answer = Entries(folder.Key);
       if (!answer.Entries.IsArray()) {
-        ReportUnlisted("the folder \"" + folder.Key + '"', answer.Status);
+        // The root has no key where a drive keys its folders by path, or knows no ID of it.
+        ReportUnlisted("the folder \"" + (folder.Key.empty() ? "/" : folder.Key) + '"', answer.Status);
         return below;
       }
       below.emplace();

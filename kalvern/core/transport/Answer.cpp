@@ -23,6 +23,6 @@ TJSONValue TAnswer::Result() const { return ResultOf(*this, false); }
 
 TJSONValue TAnswer::StrictResult() const { return ResultOf(*this, true); }
 
-TAnswer TAnswer::CleanedUp() const { return {Status, TJSONHelpers::CleanUpJSON(Body), Headers}; }
+TAnswer TAnswer::CleanedUp() const { return {Status, TJSONHelpers::CleanUpJSON(Body), Headers, Unread}; }
 
 }  // namespace kalvern

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "kalvern/platform/formats/Json.h"
@@ -12,6 +13,12 @@ struct TAnswer {
   std::string Body;
   /// The status line and the header lines.
   std::string Headers;
+  /// The head of the body where the request gives none for this status (Body is empty then): only for what the
+  /// service says in it (TVOVizodBase::WordsOf).
+  std::string Unread;
+
+  /// How much of such a body is kept.
+  static constexpr std::size_t UnreadLimit = std::size_t{16} * 1024;
 
   /// The status is 2xx.
   bool Ok() const { return Status >= 200 && Status < 300; }

@@ -91,7 +91,11 @@ TAnswer TVOVizodBase::Exchange(TExchange&& exchange) {
     }
 
     void Received(int status, std::int64_t length, std::string_view bytes) override {
-      if (!Reads(status)) return;
+      if (!Reads(status)) {
+        if (!Form.Sink)
+          Unread.append(bytes.substr(0, TAnswer::UnreadLimit - std::min(Unread.size(), TAnswer::UnreadLimit)));
+        return;
+      }
       Form.Sink ? Form.Sink(bytes) : void(Body += bytes);
       if (TakesLength) Download.Progress.Total = length;
       Download.MoveTo(Download.Position() + std::ssize(bytes));
@@ -101,7 +105,7 @@ TAnswer TVOVizodBase::Exchange(TExchange&& exchange) {
     /// The download's total is the size that the answer announces.
     const bool TakesLength;
     TMeter Upload, Download;
-    std::string Body;
+    std::string Body, Unread;
   };
 
   HoldCredentials();
@@ -148,7 +152,7 @@ TAnswer TVOVizodBase::Exchange(TExchange&& exchange) {
   if (Logging && !exchange.StatusTag.empty()) Log(std::string(exchange.StatusTag) + std::to_string(result.Status));
   if (Logging && LogLevel == llDetail && !exchange.AnswerTag.empty())
     Log(std::string(exchange.AnswerTag) + listener.Body);
-  TAnswer answer = {result.Status, std::move(listener.Body), std::move(result.RawHeaders)};
+  TAnswer answer = {result.Status, std::move(listener.Body), std::move(result.RawHeaders), std::move(listener.Unread)};
   if (FProbe) NoteAnswer(answer, exchange.Request.URL);
   return answer;
 }

@@ -92,8 +92,9 @@ TCloudItem* TIWQelCustomBoxNetDrive::CreateFolder(TCloudItem* ci, const std::str
   const auto* parent = AsFolder(ci);
   if (ci && !parent) return nullptr;
   const TJSONText body(R"({"name":"{}", "parent": {"id": "{}"}})", FolderName, parent ? parent->ID : RootID);
-  const auto folder = Errors.Result(SendPost(APIBase("folders"), {Bearer()}, body));
-  if (!folder) return nullptr;
+  const auto answer = SendPost(APIBase("folders"), {Bearer()}, body);
+  const auto folder = Errors.Result(answer);
+  if (!Reported(answer, static_cast<bool>(folder))) return nullptr;  // such as a name in use or one Box does not take
   auto& item = ItemsOf(ci).Add();
   item.FromJSON(folder);
   item.ItemType = ciFolder;

@@ -21,6 +21,8 @@ class TIWQelCustomBoxNetDrive : public TTypedDrive<TBoxNetItem> {
   /// Replaces `Items` by the tree below a folder, which is named by its path in BoxNetDrive or by its id; the empty
   /// text is the root. Only the first page of each folder is read.
   void GetFolderInfo(const std::string& FolderName, TBoxNetItems* Items);
+  /// Gives nullptr when Box makes no folder, with LastError and LastErrorDetail saying why (Failed), as in
+  /// `HTTP 409 item_name_in_use: Item with the same name already exists`; a folder made sets LastError to 0.
   TCloudItem* CreateFolder(TCloudItem* ci, const std::string& FolderName) override;
   /// Deletes a folder with all that is in it.
   bool Delete(TCloudItem* ci) override;

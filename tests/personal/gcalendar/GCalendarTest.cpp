@@ -256,7 +256,7 @@ TEST_F(GCalendarTest, TellsWhyEachCallFailed) {
        "GET " + google + "tokeninfo?access_token=acc3ss",
        {200, R"({"expires_in":59})"},
        [&] { Component.AccessTokenLifeTime(); }},
-      {"Add", "POST " + Api + "calendars/cal/events?key=KEY", {200, Event}, [&] { Component.Add(event); }, "", true},
+      {"Add", "POST " + Api + "calendars/cal/events?key=KEY", {200, Event}, [&] { Component.Add(event); }},
       {"Update", "PUT " + Api + "calendars/cal/events/e1?key=KEY", {200, Event}, [&] { Component.Update(event); }},
   };
   ExpectEachFailureTold(Service, Component, calls, JSONFailures);

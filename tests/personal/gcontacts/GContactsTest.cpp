@@ -498,12 +498,7 @@ TEST_F(GContactsTest, TellsWhyEachCallFailed) {
        "GET " + groups + "?key=KEY&max-results=5000&v=3.0",
        {200, Feed("<id>x/6</id>")},
        [&] { Component.GetContactGroups(); }},
-      {"Add",
-       "POST " + Feeds + "contacts/default/full?key=KEY&v=3.0",
-       {201, entry},
-       [&] { Component.Add(contact); },
-       "",
-       true},
+      {"Add", "POST " + Feeds + "contacts/default/full?key=KEY&v=3.0", {201, entry}, [&] { Component.Add(contact); }},
       {"Update",
        "PUT " + Feeds + "contacts/default/full/c%401?key=KEY&v=3.0",
        {200, entry},
@@ -511,9 +506,7 @@ TEST_F(GContactsTest, TellsWhyEachCallFailed) {
       {"AddGroup",
        "POST " + groups + "?key=KEY&v=3.0",
        {201, "<entry><id>x/6</id><title>Kin</title></entry>"},
-       [&] { Component.AddGroup(group); },
-       "",
-       true},
+       [&] { Component.AddGroup(group); }},
       {"UpdateGroup", "PUT " + groups + "/6?key=KEY&v=3.0", {200, entry}, [&] { Component.UpdateGroup(group); }},
   };
   ExpectEachFailureTold(Service, Component, calls, AtomFailures);
@@ -524,12 +517,10 @@ TEST_F(GContactsTest, TellsWhyEachCallFailed) {
       {"Delete",
        "POST " + Feeds + "contacts/default/full/c%401?key=KEY&v=3.0",
        {200},
-       [&] { Component.Delete(contact); },
-       "",
-       true},
+       [&] { Component.Delete(contact); }},
       {"UpdateImage", "PUT " + photo, {200}, [&] { Component.UpdateImage(contact, file); }},
-      {"DeleteImage", "POST " + photo, {200}, [&] { Component.DeleteImage(contact); }, "", true},
-      {"DeleteGroup", "POST " + groups + "/6?key=KEY&v=3.0", {200}, [&] { Component.DeleteGroup(group); }, "", true},
+      {"DeleteImage", "POST " + photo, {200}, [&] { Component.DeleteImage(contact); }},
+      {"DeleteGroup", "POST " + groups + "/6?key=KEY&v=3.0", {200}, [&] { Component.DeleteGroup(group); }},
   };
   ExpectEachFailureTold(Service, Component, unread, std::span(AtomFailures).first(3));
 }

@@ -234,7 +234,7 @@ TEST_F(GTasksTest, TellsWhyEachCallFailed) {
        "GET " + Lists + "?key=KEY&maxResults=100",
        {200, Page},
        [&] { Component.GetTaskListItems(); }},
-      {"AddTaskList", "POST " + Lists + "/?key=KEY", {200, list}, [&] { Component.AddTaskList("Home"); }, "", true},
+      {"AddTaskList", "POST " + Lists + "/?key=KEY", {200, list}, [&] { Component.AddTaskList("Home"); }},
       {"UpdateTaskList", "PUT " + Lists + "/L1?key=KEY", {200, list}, [&] { Component.UpdateTaskList(home); }},
   };
   ExpectEachFailureTold(Service, Component, listCalls, JSONFailures);
@@ -246,12 +246,7 @@ TEST_F(GTasksTest, TellsWhyEachCallFailed) {
   const TGoogleCall taskCalls[] = {
       {"GetNextTaskItems", "GET " + Tasks + "?key=KEY&pageToken=p%2B2", {200, Page}, [&] { tasks.GetNextTaskItems(); }},
       {"GetTaskItems", "GET " + Tasks + "?key=KEY&maxResults=100", {200, Page}, [&] { tasks.GetTaskItems(); }},
-      {"AddTaskToList",
-       "POST " + Tasks + "?key=KEY&parent=",
-       {200, created},
-       [&] { tasks.AddTaskToList(task); },
-       "",
-       true},
+      {"AddTaskToList", "POST " + Tasks + "?key=KEY&parent=", {200, created}, [&] { tasks.AddTaskToList(task); }},
       {"UpdateTask", "PUT " + Tasks + "/t1?key=KEY", {200, created}, [&] { tasks.UpdateTask(task); }},
   };
   ExpectEachFailureTold(Service, Component, taskCalls, JSONFailures);

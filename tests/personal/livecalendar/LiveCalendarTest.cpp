@@ -197,7 +197,7 @@ TEST_F(LiveCalendarTest, TellsWhyACallFailed) {
                         },
                         "e:1",
                         "e:1"};
-  ExpectEachFailureTold(Component, {&add, 1}, Posted(answers));
+  ExpectEachFailureTold(Component, {&add, 1}, answers);
   // A deletion is answered with 204 and no body; any 2xx counts.
   const TCallRow erase = {"Delete",
                           "DELETE " + Api + "e%3A1?access_token=acc3ss",

@@ -89,7 +89,7 @@ TEST_F(LiveContactsTest, TellsWhyACallFailed) {
                           },
                           "",
                           ""};
-  ExpectEachFailureTold(Component, {&write, 1}, Posted(reads));
+  ExpectEachFailureTold(Component, {&write, 1}, reads);
 }
 
 TEST_F(LiveContactsTest, SurvivesHostileAnswers) {

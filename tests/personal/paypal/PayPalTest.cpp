@@ -1,3 +1,6 @@
+#include <atomic>
+#include <latch>
+
 #include "kalvern/personal/paypal/IWPayPalClient.h"
 #include "tests/support/ServiceTest.h"
 
@@ -178,6 +181,60 @@ TEST_F(PayPalTest, ChargesOnceForReturnsThatArriveTogether) {
       });
   rounds += charges == 1 && Events == TLines{"paid"};
   EXPECT_EQ(rounds, Rounds) << "rounds that charged once and said so once";
+}
+
+TEST_F(PayPalTest, KeepsARefusedChargesKeyOnlyInTheEntryThatItCameFrom) {
+  // A handler of another client's callback leaves the controller and joins it again. The return that comes back then
+  // with the key of before must charge nothing: the component's new entry has no key.
+  TKoxPayPalClient other;
+  other.SetServerController(&Controller);
+  other.OnPayPalCancel = [&](TObject*) {
+    Component.SetServerController(nullptr);
+    Component.SetServerController(&Controller);
+  };
+  const auto keyOf = [&](const TComponent& client) {
+    return Controller.Clients[Controller.Clients.IndexWhere([&](auto& entry) { return entry.Client() == &client; })].ID;
+  };
+  const struct {
+    const char* Name;
+    bool Rejoin, WhileCharging;
+    int Charges;
+    TLines Events;
+  } rows[] = {
+      {"a handler rejoins while the charge is refused", true, true, 1, {"failed"}},
+      {"a handler rejoins after the charge was refused", true, false, 1, {"failed"}},
+      {"no one rejoins, and the buyer tries again", false, false, 2, {"failed", "paid"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    Events.clear();
+    std::atomic<int> charges = 0;
+    std::latch charging(1), rejoined(1);
+    Service.Otherwise([&](const TRequest& request) {
+      if (!request.Body.starts_with("METHOD=DoExpressCheckoutPayment"))
+        return TReply{200, request.Body.starts_with("METHOD=SetExpressCheckout") ? Announced : "ACK=Success"};
+      if (++charges > 1) return TReply{200, "ACK=Success"};
+      charging.count_down();
+      if (row.WhileCharging) rejoined.wait();
+      return TReply{200, "ACK=Failure"};  // a plain refusal, which lets the same return try again
+    });
+    Component.PayOnline(Web);
+    other.PayOnline(Web);
+    auto approval = Approval, cancellation = Cancellation;
+    approval.Add("clientid=" + keyOf(Component));
+    cancellation.Add("clientid=" + keyOf(other));
+    Within(std::chrono::seconds(30), [&] {
+      std::jthread buyer([&] { Controller.ProcessRequest(approval); });
+      charging.wait();
+      if (!row.WhileCharging) buyer.join();
+      if (row.Rejoin) Controller.ProcessRequest(cancellation);
+      rejoined.count_down();
+    });
+    EXPECT_EQ(charges, 1);
+    Controller.ProcessRequest(approval);
+    EXPECT_EQ(charges, row.Charges);
+    EXPECT_EQ(Events, row.Events);
+  }
 }
 
 TEST_F(PayPalTest, NeverRepeatsAChargeWhoseOutcomeIsUnknown) {

@@ -358,7 +358,7 @@ TEST_F(PryvTest, TellsWhyACallFailed) {
        "read",
        "mine"},
   };
-  ExpectEachFailureTold(Component, posts, Posted(answers));
+  ExpectEachFailureTold(Component, posts, answers);
 }
 
 TEST_F(PryvTest, SurvivesHostileAnswers) {

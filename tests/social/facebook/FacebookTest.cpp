@@ -514,7 +514,7 @@ TEST_F(FacebookTest, TellsWhyACallFailed) {
        ""},
       {"UnLike", "POST " + Api + "7_1/likes", {200, "true"}, [&] { return given(Component.UnLike("7_1")); }, "", ""},
   };
-  ExpectEachFailureTold(Component, writes, Posted(answers));
+  ExpectEachFailureTold(Component, writes, answers);
 }
 
 TEST_F(FacebookTest, SurvivesHostileAnswers) {

@@ -422,7 +422,7 @@ TEST_F(LinkedInTest, TellsWhyACallFailed) {
        "true",
        "false"},
   };
-  ExpectEachFailureTold(Component, posts, Posted(writes));
+  ExpectEachFailureTold(Component, posts, writes);
 }
 
 TEST_F(LinkedInTest, SurvivesHostileAnswers) {

@@ -350,7 +350,7 @@ TEST_F(PicasaTest, TellsWhyEachCallFailed) {
        "POST " + Feeds + "user/default/albumid/a%2F1?alt=json&key=KEY",
        {201, Entry(Photo)},
        [&] { Component.UploadPhoto(album, file); }},
-      {"CreateAlbum", "POST " + Own, {201, Entry(Album)}, [&] { Component.CreateAlbum(album); }, "", true},
+      {"CreateAlbum", "POST " + Own, {201, Entry(Album)}, [&] { Component.CreateAlbum(album); }},
       {"GetAlbums", "GET " + Own, {200, Feed(Album)}, [&] { Component.GetAlbums(); }},
   };
   ExpectEachFailureTold(Service, Component, calls, AtomFailures);

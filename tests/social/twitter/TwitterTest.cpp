@@ -396,7 +396,7 @@ TEST_F(TwitterTest, TellsWhyACallFailed) {
        "5",
        ""},
   };
-  ExpectEachFailureTold(Component, writes, Posted(answers));
+  ExpectEachFailureTold(Component, writes, answers);
 }
 
 TEST_F(TwitterTest, SurvivesHostileAnswers) {

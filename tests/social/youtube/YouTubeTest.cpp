@@ -202,9 +202,7 @@ TEST_F(YouTubeTest, TellsWhyEachCallFailed) {
       {"SetRating",
        "POST " + Api + "videos/rate?id=v%261&rating=like&key=KEY",
        {204},
-       [&] { Component.SetRating(&video, yrLike); },
-       "",
-       true},
+       [&] { Component.SetRating(&video, yrLike); }},
       {"DeleteVideo", "DELETE " + Api + "videos?id=v%261" + Key, {204}, [&] { Component.DeleteVideo("v&1"); }},
   };
   ExpectEachFailureTold(Service, Component, unread, failures);

@@ -191,6 +191,32 @@ TEST_F(BoxTest, ChangesFolders) {
   EXPECT_TRUE(Component.Delete(&root[0]));
 }
 
+TEST_F(BoxTest, SaysWhyItMadeNoFolder) {
+  // Box's error bodies, as its reference on client errors gives them.
+  const struct {
+    int Status;
+    std::string Body, Detail;
+  } refusals[] = {
+      {409,
+       R"({"type":"error","status":409,"code":"item_name_in_use","context_info":{"conflicts":[{"type":"folder",
+         "id":"11","name":"Docs"}]},"help_url":"http://developers.box.com/docs/#errors",
+         "message":"Item with the same name already exists","request_id":"5a1b2c3d"})",
+       "HTTP 409 item_name_in_use: Item with the same name already exists"},
+      {400,
+       R"({"type":"error","status":400,"code":"item_name_invalid","help_url":"http://developers.box.com/docs/#errors",
+         "message":"Item name invalid","request_id":"5a1b2c3e"})",
+       "HTTP 400 item_name_invalid: Item name invalid"},
+  };
+  for (const auto& [status, body, detail] : refusals) {
+    Service.Expect("POST " + Api + "folders").Reply(status, body);
+    EXPECT_EQ(Component.CreateFolder(nullptr, "Docs"), nullptr);
+    EXPECT_EQ(std::tuple(Component.LastError(), Component.LastErrorDetail()), std::tuple(heInvalidAnswer, detail));
+  }
+  Service.Expect("POST " + Api + "folders").Reply(201, R"({"type":"folder","id":"14","name":"Docs 2"})");
+  EXPECT_NE(Component.CreateFolder(nullptr, "Docs 2"), nullptr);
+  EXPECT_EQ(std::tuple(Component.LastError(), Component.LastErrorDetail()), std::tuple(0, ""));
+}
+
 TEST_F(BoxTest, UploadsANewVersionOnAConflictAndLeavesNoPlaceholder) {
   const auto file = Folder.Write("up.txt", "hello");
   auto& top = Listed()[1];

@@ -104,6 +104,9 @@ TEST_F(DropboxTest, AppendsAFolderOfTheSandboxWithItsLimit) {
   Component.Mode = dmSandbox;
   for (const int limit : {500, 0, 25001}) Component.SetFileLimit(limit);
   TDropBoxItems items(&Component);
+  Service.Expect(Api + "metadata/sandbox/").Reply(401, TDropboxScript::Refusal);
+  EXPECT_FALSE(Component.GetFolderInfo("", items));
+  EXPECT_EQ(Component.LastErrorDetail(), R"(No listing of the folder "/": HTTP 401)");
   Service.Expect(Api + "metadata/sandbox/").Reply(Listing(DocsEntry));
   // Dropbox lists no folder that holds more than the limit.
   Service.Expect(Api + "metadata/sandbox/Docs?file_limit=500").Reply(406);
