@@ -3,6 +3,7 @@
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -879,6 +880,74 @@ TEST_F(Transport, ReportsAFailedUploadThroughLastErrorAlone) {
   Service.Expect("POST" + Line).Reply("short").End(CutInBody);
   EXPECT_EQ(Component.HttpsPut(URL, Folder.Path(), "r", {}, "", hcPost), "");
   EXPECT_EQ(Component.LastError(), 12030);
+}
+
+TEST_F(Transport, ReadsOnlyARegularFileAndNeverWaitsOnWhatItsPathBecame) {
+  const auto path = Folder.Write("r", "content"), regular = Folder.Write("regular", "content"),
+             fifo = Folder.Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto invalid = [](const std::string& file) {
+    return std::tuple(0, EINVAL, "Cannot read file \"" + file + "\". Invalid argument");
+  };
+  const auto send = [&](const std::string& file) {
+    const auto answer = Component.SendFile(WholeAddress(URL), {}, file, hcPut);
+    return std::tuple(answer.Status, answer.Ok() ? 0 : Component.LastError(),
+                      answer.Ok() ? answer.Body : Component.LastErrorDetail());
+  };
+  Service.Otherwise([](const TRequest& request) { return TReply{200, request.Body}; });
+  Within(std::chrono::seconds(60), [&] {
+    // A FIFO without a writer would hold an open that waits for one for ever.
+    EXPECT_EQ(send(fifo), invalid(fifo));
+    EXPECT_EQ(send("/dev/zero"), invalid("/dev/zero"));
+    EXPECT_EQ(Component.HttpsPut(URL, Folder.Path(), "fifo", {}, "", hcPut), "");
+    EXPECT_THAT(Service.Requests(), IsEmpty());
+
+    // The path changes between a regular file and the FIFO all the time: each upload sends the file that it opened,
+    // or nothing.
+    std::atomic<bool> swapping = true;
+    std::jthread swapper([&] {
+      const auto swapped = Folder.Path("swapped");
+      for (bool toFifo = true; swapping; toFifo = !toFifo) {
+        if (link((toFifo ? fifo : regular).c_str(), swapped.c_str()) == 0) rename(swapped.c_str(), path.c_str());
+      }
+    });
+    int sent = 0;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      const auto outcome = send(path);
+      sent += std::get<0>(outcome) == 200;
+      EXPECT_THAT(outcome, testing::AnyOf(std::tuple(200, 0, "content"), invalid(path))) << attempt;
+      if (Component.HttpsPut(URL, Folder.Path(), "r", {}, "", hcPut) == "content") ++sent;
+    }
+    swapping = false;
+    EXPECT_EQ(std::ssize(Service.Requests()), sent);
+  });
+}
+
+TEST_F(Transport, TellsOfAFileThatShrankWhileItWasSent) {
+  const std::string whole(1'000'000, 'x');
+  const auto file = Folder.Write("r", whole);
+  const std::string changed = "The file \"" + file + "\" changed while it was sent";
+  const std::pair<std::function<bool(TVOVizodBase&)>, bool> forms[] = {
+      {[&](auto& component) { return component.SendFile(WholeAddress(URL), {}, file, hcPut).Ok(); }, true},
+      {[&](auto& component) {
+         return component.HttpsPut(URL, Folder.Path(), "r", {}, "", hcPostMultiPart) == "answer";
+       },
+       true},
+      {[&](auto& component) { return component.SendFile(WholeAddress(URL), {}, file, hcPut).Ok(); }, false},
+  };
+  Service.Otherwise({200, "answer"});
+  for (const auto& [send, shrinks] : forms) {
+    Folder.Write("r", whole);
+    TVOVizodBase component;
+    component.OnUploadProgress = [&, shrinks](auto*, auto&, auto, auto) {
+      if (shrinks) std::filesystem::resize_file(file, 1000);
+    };
+    const bool sent = send(component);
+    EXPECT_EQ(std::tuple(sent, component.LastError(), component.LastErrorDetail()),
+              shrinks ? std::tuple(false, int{heCancelled}, changed) : std::tuple(true, 0, std::string()));
+  }
+  ASSERT_EQ(Service.Requests().size(), 1U);
+  EXPECT_EQ(Service.Requests()[0].Body, whole);
 }
 
 TEST_F(Transport, AbortsMultipartContentThatHoldsTheDelimiter) {

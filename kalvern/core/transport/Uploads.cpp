@@ -68,9 +68,10 @@ std::string TVOVizodBase::HttpsPut(const std::string& url, const std::string& tg
   const auto address = BeginUpload(url);
   HttpResponseHeader.clear();
   const auto fileName = JoinPath(tgtdir, tgtfn.empty() ? LastSegment(url) : tgtfn);
-  if (GetFileSize(fileName) < 0) return {};
-  TFileStream file(fileName);
-  auto answer = SendStream(address, fileName, file, customheaders, customdata, HttpCommand);
+  int error = 0;
+  const auto file = TRegularFile::Open(fileName, error);
+  if (!file) return {};
+  auto answer = SendRegularFile(address, fileName, *file, customheaders, customdata, HttpCommand);
   HttpResponseHeader = answer.Headers.substr(0, MostHeaderCharacters);
   return std::move(answer.Body);
 }
@@ -93,21 +94,31 @@ std::string TVOVizodBase::HttpsPut(const std::string& url, TStream& AStream, con
 TAnswer TVOVizodBase::SendFile(const TAddress& Address, const TCoreCloudHeaders& Headers, const std::string& FileName,
                                THTTPCommand HttpCommand, const TMultipart& Parts) {
   Log("HTTPS PUT: " + Address.Text());
-  if (!CanUpload(FileName)) return {};
+  const auto file = OpenUpload(FileName);
+  if (!file) return {};
   if (Parts.HoldsDelimiter()) {
     FLastError = heCancelled;
     return {};
   }
-  TFileStream file(FileName);
-  return SendStream(Address.Text(), FileName, file, Headers, Parts.Text(), HttpCommand);
+  return SendRegularFile(Address.Text(), FileName, *file, Headers, Parts.Text(), HttpCommand);
 }
 
-bool TVOVizodBase::CanUpload(const std::string& FileName) {
-  const int error = ReadError(FileName);
-  if (error == 0) return true;
-  FLastError = error;
-  FLastErrorDetail = FileErrorText("read file", FileName, error);
-  return false;
+TAnswer TVOVizodBase::SendRegularFile(const std::string& url, const std::string& name, TRegularFile& file,
+                                      const TCoreCloudHeaders& headers, std::string_view partData,
+                                      THTTPCommand command) {
+  auto answer = SendStream(url, name, file, headers, partData, command);
+  // The client only saw its body end early.
+  if (file.Shrunk()) FLastErrorDetail = "The file \"" + name + "\" changed while it was sent";
+  return answer;
+}
+
+bool TVOVizodBase::CanUpload(const std::string& FileName) { return OpenUpload(FileName) != nullptr; }
+
+std::unique_ptr<TRegularFile> TVOVizodBase::OpenUpload(const std::string& FileName) {
+  int error = 0;
+  auto file = TRegularFile::Open(FileName, error);
+  if (!file) SetLastError(error, FileErrorText("read file", FileName, error));
+  return file;
 }
 
 }  // namespace kalvern
