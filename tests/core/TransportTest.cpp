@@ -825,7 +825,16 @@ TEST_F(Transport, FollowsRedirectsWithCare) {
   Service.Expect("GET https://b.example/other").Headers({"A: 1"}).Reply("there");
   EXPECT_EQ(Component.HttpsGet(URL, headers), "there");
 
-  for (const auto& target : {Service.Local("http://a.example/r"), std::string("file:///etc/passwd"), std::string()}) {
+  try {
+    Service.Expect("GET" + Line).Redirect(Service.Local("http://a.example/r"));
+    Component.HttpsGet(URL);
+    ADD_FAILURE() << "followed a redirect to HTTP";
+  } catch (const ETransferError& error) {
+    const std::string why = "A redirect leads from HTTPS to HTTP";
+    EXPECT_EQ(std::tuple(std::string(error.what()), error.Error(), error.Detail()),
+              std::tuple("Cannot open URL " + URL + ": " + why, heInsecureRedirect, why));
+  }
+  for (const auto& target : {std::string("file:///etc/passwd"), std::string()}) {
     Service.Expect("GET" + Line).Redirect(target);
     EXPECT_THROW(Component.HttpsGet(URL), Exception);
   }

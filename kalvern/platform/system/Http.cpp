@@ -622,7 +622,8 @@ THttpResult HttpPerform(const THttpRequest& request, THttpListener& listener) {
     auto target = transfer.RedirectTarget();
 
     const TURLParts to(target);
-    if (SameText(from.Scheme, "https") && SameText(to.Scheme, "http")) return {heInsecureRedirect};
+    if (SameText(from.Scheme, "https") && SameText(to.Scheme, "http"))
+      return {.Error = heInsecureRedirect, .Detail = HttpErrorText(heInsecureRedirect)};
     const bool sameOrigin = from.Origin() == to.Origin();
     if (!redirected) current = &redirected.emplace(request);
     if (!sameOrigin) {
