@@ -585,6 +585,48 @@ TEST_F(Transport, GivesUpOnAStallSoonAfterTheLastByteThatMovedAndNotBefore) {
   EXPECT_THAT(arrived, ElementsAre("/trickle: abc", "/headers: abc", "/processing: abc"));
 }
 
+TEST_F(Transport, EndsEndlessInterimAnswersAtTheLimitForAnswers) {
+  HttpTimeouts.Stall = 3;
+  HttpAnswerLimit = 1024;
+  const TFinally restore([] { HttpTimeouts = {}, HttpAnswerLimit = 64 << 20; });
+  const std::string why = ": HttpAnswerLimit is 1024 bytes",
+                    large = "Error 8 Description The answer is larger than the limit for answers" + why;
+  const auto file = Folder.Write("r", "content");
+  const std::pair<std::function<std::string(TVOVizodBase&)>, std::string> forms[] = {
+      {[&](auto& c) { return Thrown([&] { c.HttpsGet(URL); }); }, "Cannot open URL " + URL + why},
+      {[&](auto& c) { return Thrown([&] { c.HttpsPost(Host, "/r", {}, "body", Response); }); },
+       "HttpSendRequest " + large},
+      {[&](auto& c) { return std::to_string(c.SendFile(WholeAddress(URL), {}, file, hcPut).Status); }, "0"},
+  };
+  Service.Otherwise({.End = EndlessProcessing});
+  Within(std::chrono::seconds(30), [&] {
+    std::vector<std::jthread> threads;
+    for (const auto& [send, failure] : forms) {
+      threads.emplace_back([&] {
+        TVOVizodBase component;
+        auto outcome = send(component);
+        if (component.LastError() != 0) outcome += " LastError " + std::to_string(component.LastError());
+        EXPECT_EQ(outcome, failure == "0" ? "0 LastError 8" : failure);
+      });
+    }
+  });
+}
+
+TEST_F(Transport, TakesWhatTheHostAcknowledgesForMovement) {
+  HttpTimeouts.Stall = 3;
+  const TFinally restore([] { HttpTimeouts = {}; });
+  // Several seconds at the host's pace, nearly all of which the system takes from the process at once.
+  const auto content = Patterned(200'000);
+  const auto file = Folder.Write("r", content);
+  Service.Expect("PUT" + Line).Body(content).Reply("taken").End(DrainSlowly);
+  std::jthread([&] {  // a thread without kept connections, so that the host's small buffer is the connection's own
+    const auto answer = Component.SendFile(WholeAddress(URL), {}, file, hcPut);
+    EXPECT_EQ(std::tuple(answer.Body, Component.LastError(), Component.LastErrorDetail()),
+              std::tuple("taken", 0, std::string()));
+  })
+      .join();
+}
+
 TEST_F(Transport, TriesOnceMoreWhenAskedForACertificateBeforeSending) {
   Service.DemandClientCertificate(true);
   const int before = Service.Connections();
