@@ -585,29 +585,42 @@ TEST_F(Transport, GivesUpOnAStallSoonAfterTheLastByteThatMovedAndNotBefore) {
   EXPECT_THAT(arrived, ElementsAre("/trickle: abc", "/headers: abc", "/processing: abc"));
 }
 
-TEST_F(Transport, EndsEndlessInterimAnswersAtTheLimitForAnswers) {
+TEST_F(Transport, EndsEndlessInterimAnswersAndTrailersAtTheLimitForAnswers) {
   HttpTimeouts.Stall = 3;
   HttpAnswerLimit = 1024;
   const TFinally restore([] { HttpTimeouts = {}, HttpAnswerLimit = 64 << 20; });
   const std::string why = ": HttpAnswerLimit is 1024 bytes",
                     large = "Error 8 Description The answer is larger than the limit for answers" + why;
   const auto file = Folder.Write("r", "content");
-  const std::pair<std::function<std::string(TVOVizodBase&)>, std::string> forms[] = {
-      {[&](auto& c) { return Thrown([&] { c.HttpsGet(URL); }); }, "Cannot open URL " + URL + why},
-      {[&](auto& c) { return Thrown([&] { c.HttpsPost(Host, "/r", {}, "body", Response); }); },
+  const std::pair<std::function<std::string(TVOVizodBase&, const std::string&)>, std::string> forms[] = {
+      {[&](auto& c, auto& url) { return Thrown([&] { c.HttpsGet(url); }); }, "Cannot open URL <url>" + why},
+      {[&](auto& c, auto& url) {
+         return Thrown([&] { c.HttpsPost(TTextHelpers::ExtractServer(url), "/r", {}, "body", Response); });
+       },
        "HttpSendRequest " + large},
-      {[&](auto& c) { return std::to_string(c.SendFile(WholeAddress(URL), {}, file, hcPut).Status); }, "0"},
+      {[&](auto& c, auto& url) { return std::to_string(c.SendFile(WholeAddress(url), {}, file, hcPut).Status); },
+       "0 LastError 8"},
   };
-  Service.Otherwise({.End = EndlessProcessing});
+  // Each header line moves, and yet the header never ends.
+  const std::pair<std::string, TReply> hosts[] = {
+      {URL, {.End = EndlessProcessing}},
+      {Service.Local("https://b.example/r"),
+       {200, "2\r\nab\r\n0\r\n", {"Transfer-Encoding: chunked"}, EndlessTrailers}},
+  };
+  Service.Otherwise([&](const TRequest& request) {
+    return request.URL.starts_with("https://b.example") ? hosts[1].second : hosts[0].second;
+  });
   Within(std::chrono::seconds(30), [&] {
     std::vector<std::jthread> threads;
-    for (const auto& [send, failure] : forms) {
-      threads.emplace_back([&] {
-        TVOVizodBase component;
-        auto outcome = send(component);
-        if (component.LastError() != 0) outcome += " LastError " + std::to_string(component.LastError());
-        EXPECT_EQ(outcome, failure == "0" ? "0 LastError 8" : failure);
-      });
+    for (const auto& [url, reply] : hosts) {
+      for (const auto& [send, failure] : forms) {
+        threads.emplace_back([&] {
+          TVOVizodBase component;
+          auto outcome = send(component, url);
+          if (component.LastError() != 0) outcome += " LastError " + std::to_string(component.LastError());
+          EXPECT_EQ(outcome, ReplaceAll(failure, "<url>", url)) << static_cast<int>(reply.End);
+        });
+      }
     }
   });
 }

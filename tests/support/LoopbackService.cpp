@@ -204,13 +204,17 @@ class TLoopbackService::TServer : public httplib::Server {
     }
     for (const auto& line : reply.Headers) text += line + "\r\n";
     const auto length = reply.Body.size() + (reply.End == CutInBody ? 1 : 0);
-    const bool delimited = reply.End != ClosedWithoutLength && reply.End != CutWithoutLength && reply.End != Endless;
+    const bool delimited = reply.End != ClosedWithoutLength && reply.End != CutWithoutLength && reply.End != Endless &&
+                           reply.End != EndlessTrailers;
     if (delimited) text += "Content-Length: " + std::to_string(length) + "\r\n";
     text += "\r\n";
     if (reply.End != Trickle) text += reply.Body;
     const int together = !delimited;  // the close arrives with the answer's last bytes
     setsockopt(peer.Socket, IPPROTO_TCP, TCP_CORK, &together, sizeof together);
     Write(peer, text);
+    while (reply.End == EndlessTrailers && !FStopping && Write(peer, "X-More: " + std::string(40, '1') + "\r\n")) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     for (std::size_t sent = 0; reply.End == Trickle && sent < reply.Body.size() && !FStopping; ++sent) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       Write(peer, reply.Body.substr(sent, 1));

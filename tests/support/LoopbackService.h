@@ -46,6 +46,9 @@ struct TReply {
     /// The interim answer "102 Processing" every 50 ms until the client gives up: each is movement, and no final
     /// answer ever comes.
     EndlessProcessing,
+    /// No length, and after the given body, which ends a chunked one, a trailer line every 50 ms until the client gives
+    /// up.
+    EndlessTrailers,
     /// Takes the request's body through a small receive buffer at about 40 KB/s, as a slow uplink does, then answers
     /// whole: the client's kernel holds what the client wrote for many seconds, while the host acknowledges bytes all
     /// the time. Only for a request that the script expects, whose answer is known before its body comes.

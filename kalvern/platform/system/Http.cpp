@@ -515,7 +515,11 @@ class TTransfer {
 
   std::size_t TakeHeader(std::span<char> bytes) {
     FMovedAt = TClock::now();  // libcurl's byte counts leave out the head and interim answers, which move all the same
-    if (FHeadersWhole) return bytes.size();  // a trailer, behind a chunked body
+    // Over all the answers to the request and the trailers behind a chunked body, so that interim answers or trailers
+    // without end end as an endless header does.
+    FHeaderBytes += std::ssize(bytes);
+    if (FHeaderBytes > HttpAnswerLimit) return Refuse();
+    if (FHeadersWhole) return bytes.size();  // a trailer
     const std::string_view line(bytes.data(), bytes.size());
     if (line.starts_with("HTTP/")) {  // of an interim answer, or the final one; libcurl has read its status by now
       FResult.RawHeaders.clear();
@@ -524,9 +528,6 @@ class TTransfer {
       FResult.Status = static_cast<int>(Info<long>(CURLINFO_RESPONSE_CODE));
     }
     FResult.RawHeaders += line;
-    // Over all the answers to the request, so that interim answers without end end as an endless header does.
-    FHeaderBytes += std::ssize(line);
-    if (FHeaderBytes > HttpAnswerLimit) return Refuse();
     FHeadersWhole = FResult.Status >= 200 && (line == "\r\n" || line == "\n");
     const auto starts = [&](std::string_view name) {  // the first letter, in either case, spares most lines the rest
       return line.size() >= name.size() && (line[0] | 0x20) == (name[0] | 0x20) &&

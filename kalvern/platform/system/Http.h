@@ -68,8 +68,8 @@ extern THttpTimeouts HttpTimeouts;
 
 /// Process-wide: the most bytes that the body of an answer held in memory may have (64 MiB by default), so that an
 /// endless or oversized answer fails its request instead of taking the process's memory. Answers that go to a file or
-/// a stream have no bound. The header lines of all the answers to one request, interim ones included, have the same
-/// bound.
+/// a stream have no bound. The header lines of all the answers to one request, interim answers and the trailers
+/// behind a chunked body included, have the same bound.
 extern std::int64_t HttpAnswerLimit;
 
 }  // namespace kalvern
