@@ -1,5 +1,6 @@
 // The uploads of files and streams.
 #include <algorithm>
+#include <cerrno>
 
 #include "kalvern/core/VOVizodBase.h"
 #include "kalvern/core/transport/Exchange.h"
@@ -70,6 +71,10 @@ std::string TVOVizodBase::HttpsPut(const std::string& url, const std::string& tg
   const auto fileName = JoinPath(tgtdir, tgtfn.empty() ? LastSegment(url) : tgtfn);
   int error = 0;
   const auto file = TRegularFile::Open(fileName, error);
+  // What is missing or no regular file sends nothing; a file that cannot be opened fails as file work does. The path
+  // is not asked again, for it may name another file by now.
+  const bool absent = error == ENOENT || error == ENOTDIR || error == EISDIR || error == EINVAL;
+  if (!file && !absent) throw Exception(FileErrorText("open file", fileName, error));
   if (!file) return {};
   auto answer = SendRegularFile(address, fileName, *file, customheaders, customdata, HttpCommand);
   HttpResponseHeader = answer.Headers.substr(0, MostHeaderCharacters);

@@ -46,8 +46,8 @@ std::string DocumentsFolder();
 /// The system's content type for an extension with its dot; empty when it knows none.
 std::string MimeTypeOfExtension(std::string_view extension);
 
-/// A regular file, opened for reading once and read through that handle alone, so that nothing that its path names
-/// later can hold or change what is read.
+/// A regular file, opened for reading once and read through that handle alone, so that what its path names later can
+/// neither hold the reads nor take the file's place.
 class TRegularFile : public TFileStream {
  public:
   /// Never waits on what the path names (opening a FIFO without a writer would wait for one for ever): the kind is
