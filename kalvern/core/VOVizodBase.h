@@ -23,6 +23,7 @@ namespace kalvern {
 
 struct TExchange;
 class THeldSecrets;
+class TRegularFile;
 
 /// The verb, the headers and the framing of an upload.
 enum class THTTPCommand {
@@ -307,6 +308,9 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   /// Whether an upload can read the file. When it cannot, LastError holds the system's number for why, and
   /// LastErrorDetail "Cannot read file "<name>". " and the system's words.
   bool CanUpload(const std::string& FileName);
+  /// The file for an upload to read, opened once as TRegularFile::Open does; nullptr when CanUpload would be false,
+  /// with LastError and LastErrorDetail set as it sets them.
+  std::unique_ptr<TRegularFile> OpenUpload(const std::string& FileName);
 
   /// Sets what a service says of itself. The default callback is the loopback address with `Port` and `Path`.
   void SetService(std::string_view Service, std::string_view DevURL);
@@ -402,6 +406,9 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   std::string BeginUpload(const std::string& url);
   TAnswer SendStream(const std::string& url, const std::string& name, TStream& content,
                      const TCoreCloudHeaders& headers, std::string_view partData, THTTPCommand command);
+  /// SendStream of the file, whose name is `name`; when the file shrank meanwhile, LastErrorDetail says so.
+  TAnswer SendRegularFile(const std::string& url, const std::string& name, TRegularFile& file,
+                          const TCoreCloudHeaders& headers, std::string_view partData, THTTPCommand command);
   bool ReceiveFile(TExchange&& exchange, const std::string& FileName);
   void ReportProgress(const TProgressEvent& event, const std::string& fileName, std::int64_t position,
                       std::int64_t total);

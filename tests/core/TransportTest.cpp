@@ -3,6 +3,7 @@
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -584,6 +585,61 @@ TEST_F(Transport, GivesUpOnAStallSoonAfterTheLastByteThatMovedAndNotBefore) {
   EXPECT_THAT(arrived, ElementsAre("/trickle: abc", "/headers: abc", "/processing: abc"));
 }
 
+TEST_F(Transport, EndsEndlessInterimAnswersAndTrailersAtTheLimitForAnswers) {
+  HttpTimeouts.Stall = 3;
+  HttpAnswerLimit = 1024;
+  const TFinally restore([] { HttpTimeouts = {}, HttpAnswerLimit = 64 << 20; });
+  const std::string why = ": HttpAnswerLimit is 1024 bytes",
+                    large = "Error 8 Description The answer is larger than the limit for answers" + why;
+  const auto file = Folder.Write("r", "content");
+  const std::pair<std::function<std::string(TVOVizodBase&, const std::string&)>, std::string> forms[] = {
+      {[&](auto& c, auto& url) { return Thrown([&] { c.HttpsGet(url); }); }, "Cannot open URL <url>" + why},
+      {[&](auto& c, auto& url) {
+         return Thrown([&] { c.HttpsPost(TTextHelpers::ExtractServer(url), "/r", {}, "body", Response); });
+       },
+       "HttpSendRequest " + large},
+      {[&](auto& c, auto& url) { return std::to_string(c.SendFile(WholeAddress(url), {}, file, hcPut).Status); },
+       "0 LastError 8"},
+  };
+  // Each header line moves, and yet the header never ends.
+  const std::pair<std::string, TReply> hosts[] = {
+      {URL, {.End = EndlessProcessing}},
+      {Service.Local("https://b.example/r"),
+       {200, "2\r\nab\r\n0\r\n", {"Transfer-Encoding: chunked"}, EndlessTrailers}},
+  };
+  Service.Otherwise([&](const TRequest& request) {
+    return request.URL.starts_with("https://b.example") ? hosts[1].second : hosts[0].second;
+  });
+  Within(std::chrono::seconds(30), [&] {
+    std::vector<std::jthread> threads;
+    for (const auto& [url, reply] : hosts) {
+      for (const auto& [send, failure] : forms) {
+        threads.emplace_back([&] {
+          TVOVizodBase component;
+          auto outcome = send(component, url);
+          if (component.LastError() != 0) outcome += " LastError " + std::to_string(component.LastError());
+          EXPECT_EQ(outcome, ReplaceAll(failure, "<url>", url)) << static_cast<int>(reply.End);
+        });
+      }
+    }
+  });
+}
+
+TEST_F(Transport, TakesWhatTheHostAcknowledgesForMovement) {
+  HttpTimeouts.Stall = 3;
+  const TFinally restore([] { HttpTimeouts = {}; });
+  // Several seconds at the host's pace, nearly all of which the system takes from the process at once.
+  const auto content = Patterned(200'000);
+  const auto file = Folder.Write("r", content);
+  Service.Expect("PUT" + Line).Body(content).Reply("taken").End(DrainSlowly);
+  std::jthread([&] {  // a thread without kept connections, so that the host's small buffer is the connection's own
+    const auto answer = Component.SendFile(WholeAddress(URL), {}, file, hcPut);
+    EXPECT_EQ(std::tuple(answer.Body, Component.LastError(), Component.LastErrorDetail()),
+              std::tuple("taken", 0, std::string()));
+  })
+      .join();
+}
+
 TEST_F(Transport, TriesOnceMoreWhenAskedForACertificateBeforeSending) {
   Service.DemandClientCertificate(true);
   const int before = Service.Connections();
@@ -824,7 +880,16 @@ TEST_F(Transport, FollowsRedirectsWithCare) {
   Service.Expect("GET https://b.example/other").Headers({"A: 1"}).Reply("there");
   EXPECT_EQ(Component.HttpsGet(URL, headers), "there");
 
-  for (const auto& target : {Service.Local("http://a.example/r"), std::string("file:///etc/passwd"), std::string()}) {
+  try {
+    Service.Expect("GET" + Line).Redirect(Service.Local("http://a.example/r"));
+    Component.HttpsGet(URL);
+    ADD_FAILURE() << "followed a redirect to HTTP";
+  } catch (const ETransferError& error) {
+    const std::string why = "A redirect leads from HTTPS to HTTP";
+    EXPECT_EQ(std::tuple(std::string(error.what()), error.Error(), error.Detail()),
+              std::tuple("Cannot open URL " + URL + ": " + why, heInsecureRedirect, why));
+  }
+  for (const auto& target : {std::string("file:///etc/passwd"), std::string()}) {
     Service.Expect("GET" + Line).Redirect(target);
     EXPECT_THROW(Component.HttpsGet(URL), Exception);
   }
@@ -879,6 +944,74 @@ TEST_F(Transport, ReportsAFailedUploadThroughLastErrorAlone) {
   Service.Expect("POST" + Line).Reply("short").End(CutInBody);
   EXPECT_EQ(Component.HttpsPut(URL, Folder.Path(), "r", {}, "", hcPost), "");
   EXPECT_EQ(Component.LastError(), 12030);
+}
+
+TEST_F(Transport, ReadsOnlyARegularFileAndNeverWaitsOnWhatItsPathBecame) {
+  const auto path = Folder.Write("r", "content"), regular = Folder.Write("regular", "content"),
+             fifo = Folder.Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto invalid = [](const std::string& file) {
+    return std::tuple(0, EINVAL, "Cannot read file \"" + file + "\". Invalid argument");
+  };
+  const auto send = [&](const std::string& file) {
+    const auto answer = Component.SendFile(WholeAddress(URL), {}, file, hcPut);
+    return std::tuple(answer.Status, answer.Ok() ? 0 : Component.LastError(),
+                      answer.Ok() ? answer.Body : Component.LastErrorDetail());
+  };
+  Service.Otherwise([](const TRequest& request) { return TReply{200, request.Body}; });
+  Within(std::chrono::seconds(60), [&] {
+    // A FIFO without a writer would hold an open that waits for one for ever.
+    EXPECT_EQ(send(fifo), invalid(fifo));
+    EXPECT_EQ(send("/dev/zero"), invalid("/dev/zero"));
+    EXPECT_EQ(Component.HttpsPut(URL, Folder.Path(), "fifo", {}, "", hcPut), "");
+    EXPECT_THAT(Service.Requests(), IsEmpty());
+
+    // The path changes between a regular file and the FIFO all the time: each upload sends the file that it opened,
+    // or nothing.
+    std::atomic<bool> swapping = true;
+    std::jthread swapper([&] {
+      const auto swapped = Folder.Path("swapped");
+      for (bool toFifo = true; swapping; toFifo = !toFifo) {
+        if (link((toFifo ? fifo : regular).c_str(), swapped.c_str()) == 0) rename(swapped.c_str(), path.c_str());
+      }
+    });
+    int sent = 0;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      const auto outcome = send(path);
+      sent += std::get<0>(outcome) == 200;
+      EXPECT_THAT(outcome, testing::AnyOf(std::tuple(200, 0, "content"), invalid(path))) << attempt;
+      if (Component.HttpsPut(URL, Folder.Path(), "r", {}, "", hcPut) == "content") ++sent;
+    }
+    swapping = false;
+    EXPECT_EQ(std::ssize(Service.Requests()), sent);
+  });
+}
+
+TEST_F(Transport, TellsOfAFileThatShrankWhileItWasSent) {
+  const std::string whole(1'000'000, 'x');
+  const auto file = Folder.Write("r", whole);
+  const std::string changed = "The file \"" + file + "\" changed while it was sent";
+  const std::pair<std::function<bool(TVOVizodBase&)>, bool> forms[] = {
+      {[&](auto& component) { return component.SendFile(WholeAddress(URL), {}, file, hcPut).Ok(); }, true},
+      {[&](auto& component) {
+         return component.HttpsPut(URL, Folder.Path(), "r", {}, "", hcPostMultiPart) == "answer";
+       },
+       true},
+      {[&](auto& component) { return component.SendFile(WholeAddress(URL), {}, file, hcPut).Ok(); }, false},
+  };
+  Service.Otherwise({200, "answer"});
+  for (const auto& [send, shrinks] : forms) {
+    Folder.Write("r", whole);
+    TVOVizodBase component;
+    component.OnUploadProgress = [&, shrinks](auto*, auto&, auto, auto) {
+      if (shrinks) std::filesystem::resize_file(file, 1000);
+    };
+    const bool sent = send(component);
+    EXPECT_EQ(std::tuple(sent, component.LastError(), component.LastErrorDetail()),
+              shrinks ? std::tuple(false, int{heCancelled}, changed) : std::tuple(true, 0, std::string()));
+  }
+  ASSERT_EQ(Service.Requests().size(), 1U);
+  EXPECT_EQ(Service.Requests()[0].Body, whole);
 }
 
 TEST_F(Transport, AbortsMultipartContentThatHoldsTheDelimiter) {

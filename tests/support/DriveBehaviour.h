@@ -1,5 +1,9 @@
 #pragma once
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "tests/support/ServiceTest.h"
 
 namespace kalvern::test {
@@ -99,15 +103,20 @@ TYPED_TEST_P(DriveBehaviour, TakesNoRefusalForAResult) {
 }
 
 TYPED_TEST_P(DriveBehaviour, SendsNothingForWhatIsNotThere) {
-  const auto missing = this->Folder.Path("missing"), folder = this->Folder.Path();
+  const auto missing = this->Folder.Path("missing"), folder = this->Folder.Path(), fifo = this->Folder.Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::tuple<std::string, int, std::string> unreadable[] = {
       {missing, ENOENT, "Cannot read file \"" + missing + "\". No such file or directory"},
       {folder, EISDIR, "Cannot read file \"" + folder + "\". Is a directory"},
+      // Neither may hold the upload: a FIFO without a writer, a device without end.
+      {fifo, EINVAL, "Cannot read file \"" + fifo + "\". Invalid argument"},
+      {"/dev/zero", EINVAL, "Cannot read file \"/dev/zero\". Invalid argument"},
   };
   for (const auto& [file, error, detail] : unreadable) {
     EXPECT_EQ(Thrown([&] { EXPECT_EQ(this->Storage.Upload(this->Docs(), file), nullptr); }), "(nothing thrown)");
     EXPECT_EQ(std::tuple(this->Storage.LastError(), this->Storage.LastErrorDetail()), std::tuple(error, detail));
   }
+  std::filesystem::remove(fifo);
   EXPECT_FALSE(this->Storage.Delete(nullptr));
   EXPECT_FALSE(this->Storage.Download(nullptr, this->Folder.Path("target")));
   EXPECT_THAT(this->Folder.Names(), IsEmpty());

@@ -126,11 +126,13 @@ class TLoopbackService::TServer : public httplib::Server {
     return !FStopping;
   }
 
-  bool Receive(TPeer& peer) const {
+  bool Receive(TPeer& peer, int most = 16384) const {
     char bytes[16384];
-    if (!Await(peer.Socket)) return false;
-    const auto count =
-        peer.TLS ? SSL_read(peer.TLS.get(), bytes, sizeof bytes) : recv(peer.Socket, bytes, sizeof bytes, 0);
+    // A record that TLS took off the socket whole may still hold bytes that were not asked for.
+    const bool buffered = peer.TLS && SSL_pending(peer.TLS.get()) > 0;
+    if (!buffered && !Await(peer.Socket)) return false;
+    most = std::min<int>(most, sizeof bytes);
+    const auto count = peer.TLS ? SSL_read(peer.TLS.get(), bytes, most) : recv(peer.Socket, bytes, most, 0);
     if (count > 0) peer.Pending.append(bytes, count);
     return count > 0;
   }
@@ -147,8 +149,14 @@ class TLoopbackService::TServer : public httplib::Server {
         ((peer.TLS ? "https://" : "http://") + request.Header("Host")).append(Pieces(lines[0], ' ').at(1));
     request.URL = FService.Public(request.ActualURL);
     const auto size = TryStrTo<std::size_t>(request.Header("Content-Length")).value_or(0);
+    const bool slowly = peer.Pending.size() < headSize + size && FService.NextEnd() == TReply::TEnd::DrainSlowly;
+    if (slowly) {
+      constexpr int small = 16 * 1024;
+      setsockopt(peer.Socket, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    }
     while (peer.Pending.size() < headSize + size) {
-      if (!Receive(peer)) return std::nullopt;
+      if (slowly) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (!Receive(peer, slowly ? 4096 : 16384)) return std::nullopt;
     }
     request.Body = peer.Pending.substr(headSize, size);
     peer.Pending.erase(0, headSize + size);
@@ -183,6 +191,10 @@ class TLoopbackService::TServer : public httplib::Server {
     for (int i = 0; reply.End == Processing && i < 6; ++i) {
       if (!later("HTTP/1.1 102 Processing\r\n\r\n")) return false;
     }
+    while (reply.End == EndlessProcessing && !FStopping && Write(peer, "HTTP/1.1 102 Processing\r\n\r\n")) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (reply.End == EndlessProcessing) return false;
     auto text = "HTTP/1.1 " + std::to_string(reply.Status) + " Status\r\n";
     if (reply.End == HeaderEachSecond) {
       if (!Write(peer, std::exchange(text, ""))) return false;
@@ -192,13 +204,17 @@ class TLoopbackService::TServer : public httplib::Server {
     }
     for (const auto& line : reply.Headers) text += line + "\r\n";
     const auto length = reply.Body.size() + (reply.End == CutInBody ? 1 : 0);
-    const bool delimited = reply.End != ClosedWithoutLength && reply.End != CutWithoutLength && reply.End != Endless;
+    const bool delimited = reply.End != ClosedWithoutLength && reply.End != CutWithoutLength && reply.End != Endless &&
+                           reply.End != EndlessTrailers;
     if (delimited) text += "Content-Length: " + std::to_string(length) + "\r\n";
     text += "\r\n";
     if (reply.End != Trickle) text += reply.Body;
     const int together = !delimited;  // the close arrives with the answer's last bytes
     setsockopt(peer.Socket, IPPROTO_TCP, TCP_CORK, &together, sizeof together);
     Write(peer, text);
+    while (reply.End == EndlessTrailers && !FStopping && Write(peer, "X-More: " + std::string(40, '1') + "\r\n")) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     for (std::size_t sent = 0; reply.End == Trickle && sent < reply.Body.size() && !FStopping; ++sent) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       Write(peer, reply.Body.substr(sent, 1));
@@ -213,7 +229,8 @@ class TLoopbackService::TServer : public httplib::Server {
       }
     }
     if (reply.End == ClosedWithoutLength && peer.TLS) SSL_shutdown(peer.TLS.get());
-    return reply.End == Whole || reply.End == Trickle || reply.End == HeaderEachSecond || reply.End == Processing;
+    return reply.End == Whole || reply.End == Trickle || reply.End == HeaderEachSecond || reply.End == Processing ||
+           reply.End == DrainSlowly;
   }
 
   /// Answers the client's first handshake message with the alert, in the clear, as before any key is agreed.
@@ -293,6 +310,11 @@ bool TLoopbackService::BreakAt(std::size_t index, const TReply& reply) {
   FState->Script.resize(index + 1);
   FState->Script.back().FReply = reply;
   return true;
+}
+
+TReply::TEnd TLoopbackService::NextEnd() const {
+  const std::scoped_lock lock(FState->Lock);
+  return FState->Script.empty() ? TReply::TEnd::Whole : FState->Script.front().FReply.End;
 }
 
 TReply TLoopbackService::Answer(const TRequest& request) {

@@ -43,6 +43,16 @@ struct TReply {
     HeaderEachSecond,
     /// The interim answer "102 Processing" each second, six times, then the answer.
     Processing,
+    /// The interim answer "102 Processing" every 50 ms until the client gives up: each is movement, and no final
+    /// answer ever comes.
+    EndlessProcessing,
+    /// No length, and after the given body, which ends a chunked one, a trailer line every 50 ms until the client gives
+    /// up.
+    EndlessTrailers,
+    /// Takes the request's body through a small receive buffer at about 40 KB/s, as a slow uplink does, then answers
+    /// whole: the client's kernel holds what the client wrote for many seconds, while the host acknowledges bytes all
+    /// the time. Only for a request that the script expects, whose answer is known before its body comes.
+    DrainSlowly,
     /// No length: the answer ends where the connection does, after TLS's close_notify.
     ClosedWithoutLength,
     /// No length, and the socket is closed under the TLS layer without close_notify, as when a connection is cut.
@@ -128,6 +138,8 @@ class TLoopbackService {
 
   TLoopbackService();
   TReply Answer(const TRequest& request);
+  /// How the script's answer to the next request will end, before its body is read.
+  TReply::TEnd NextEnd() const;
   /// The client's bound for answers, read under the lock that a test passes through when it changes the script.
   std::int64_t AnswerLimit() const;
 

@@ -1,5 +1,6 @@
 // The uploads of files and streams.
 #include <algorithm>
+#include <cerrno>
 
 #include "kalvern/core/VOVizodBase.h"
 #include "kalvern/core/transport/Exchange.h"
@@ -68,9 +69,14 @@ std::string TVOVizodBase::HttpsPut(const std::string& url, const std::string& tg
   const auto address = BeginUpload(url);
   HttpResponseHeader.clear();
   const auto fileName = JoinPath(tgtdir, tgtfn.empty() ? LastSegment(url) : tgtfn);
-  if (GetFileSize(fileName) < 0) return {};
-  TFileStream file(fileName);
-  auto answer = SendStream(address, fileName, file, customheaders, customdata, HttpCommand);
+  int error = 0;
+  const auto file = TRegularFile::Open(fileName, error);
+  // What is missing or no regular file sends nothing; a file that cannot be opened fails as file work does. The path
+  // is not asked again, for it may name another file by now.
+  const bool absent = error == ENOENT || error == ENOTDIR || error == EISDIR || error == EINVAL;
+  if (!file && !absent) throw Exception(FileErrorText("open file", fileName, error));
+  if (!file) return {};
+  auto answer = SendRegularFile(address, fileName, *file, customheaders, customdata, HttpCommand);
   HttpResponseHeader = answer.Headers.substr(0, MostHeaderCharacters);
   return std::move(answer.Body);
 }
@@ -93,21 +99,31 @@ std::string TVOVizodBase::HttpsPut(const std::string& url, TStream& AStream, con
 TAnswer TVOVizodBase::SendFile(const TAddress& Address, const TCoreCloudHeaders& Headers, const std::string& FileName,
                                THTTPCommand HttpCommand, const TMultipart& Parts) {
   Log("HTTPS PUT: " + Address.Text());
-  if (!CanUpload(FileName)) return {};
+  const auto file = OpenUpload(FileName);
+  if (!file) return {};
   if (Parts.HoldsDelimiter()) {
     FLastError = heCancelled;
     return {};
   }
-  TFileStream file(FileName);
-  return SendStream(Address.Text(), FileName, file, Headers, Parts.Text(), HttpCommand);
+  return SendRegularFile(Address.Text(), FileName, *file, Headers, Parts.Text(), HttpCommand);
 }
 
-bool TVOVizodBase::CanUpload(const std::string& FileName) {
-  const int error = ReadError(FileName);
-  if (error == 0) return true;
-  FLastError = error;
-  FLastErrorDetail = FileErrorText("read file", FileName, error);
-  return false;
+TAnswer TVOVizodBase::SendRegularFile(const std::string& url, const std::string& name, TRegularFile& file,
+                                      const TCoreCloudHeaders& headers, std::string_view partData,
+                                      THTTPCommand command) {
+  auto answer = SendStream(url, name, file, headers, partData, command);
+  // The client only saw its body end early.
+  if (file.Shrunk()) FLastErrorDetail = "The file \"" + name + "\" changed while it was sent";
+  return answer;
+}
+
+bool TVOVizodBase::CanUpload(const std::string& FileName) { return OpenUpload(FileName) != nullptr; }
+
+std::unique_ptr<TRegularFile> TVOVizodBase::OpenUpload(const std::string& FileName) {
+  int error = 0;
+  auto file = TRegularFile::Open(FileName, error);
+  if (!file) SetLastError(error, FileErrorText("read file", FileName, error));
+  return file;
 }
 
 }  // namespace kalvern

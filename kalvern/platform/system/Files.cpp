@@ -182,6 +182,27 @@ void TFileStream::Write(std::string_view Bytes) {
 
 std::int64_t TFileStream::Size() const { return lseek(FHandle, 0, SEEK_END); }
 
+std::unique_ptr<TRegularFile> TRegularFile::Open(const std::string& path, int& Error) {
+  // Reads of a regular file do not heed O_NONBLOCK, so the handle serves as it is.
+  const int handle = open(SystemPath(path), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat status {};
+  Error = handle < 0 || fstat(handle, &status) != 0 ? errno
+          : S_ISREG(status.st_mode)                 ? 0
+          : S_ISDIR(status.st_mode)                 ? EISDIR
+                                                    : EINVAL;
+  if (Error == 0) return std::unique_ptr<TRegularFile>(new TRegularFile(path, handle));
+  if (handle >= 0) close(handle);
+  return nullptr;
+}
+
+TRegularFile::TRegularFile(const std::string& path, int handle) : TFileStream(path, handle), FOpenedSize(Size()) {}
+
+std::size_t TRegularFile::Read(std::span<char> Buffer) {
+  const auto count = TFileStream::Read(Buffer);
+  if (count == 0 && !Buffer.empty() && Position < FOpenedSize) FShrunk = true;
+  return count;
+}
+
 namespace {
 
 /// A partial file's name is that of its target between a dot and a dot, random digits and this.

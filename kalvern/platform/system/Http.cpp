@@ -1,6 +1,8 @@
 #include "kalvern/platform/system/Http.h"
 
 #include <curl/curl.h>
+#include <linux/tcp.h>  // the tcp_info of the running kernel, which glibc gives only in part
+#include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -193,6 +195,23 @@ class TConnections : public TBirth {
     const int handle = socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
     if (handle >= 0) self->FSockets.push_back({handle, POLLIN, 0});
     return handle;
+  }
+
+  /// The socket of the connection between these ports, or -1. libcurl 7 gives no socket while its connection is new.
+  int SocketOn(int localPort, int remotePort) const {
+    const auto port = [](const sockaddr_storage& address) {
+      return ntohs(address.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(address).sin6_port
+                                                 : reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    };
+    for (const auto& kept : FSockets) {
+      sockaddr_storage local{}, remote{};
+      socklen_t localSize = sizeof local, remoteSize = sizeof remote;
+      if (getsockname(kept.fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
+          getpeername(kept.fd, reinterpret_cast<sockaddr*>(&remote), &remoteSize) == 0 && port(local) == localPort &&
+          port(remote) == remotePort)
+        return kept.fd;
+    }
+    return -1;
   }
 
   static int Close(TConnections* self, curl_socket_t handle) noexcept {
@@ -408,7 +427,8 @@ class TTransfer {
     // attempt is announced here, once the connection is there and before the request goes to it.
     Set(CURLOPT_PREREQDATA, this);
     Set(
-        CURLOPT_PREREQFUNCTION, +[](TTransfer* self, char*, char*, int, int) {
+        CURLOPT_PREREQFUNCTION, +[](TTransfer* self, char*, char*, int remotePort, int localPort) {
+          self->FPorts = {localPort, remotePort};  // which of the thread's sockets it is, for NoteAcknowledged
           // A connection can also die after the host took the request: only a reading one is safe to repeat.
           const bool reads = self->FRequest.Verb == "GET" || self->FRequest.Verb == "HEAD";
           self->FRepeatRefused = std::exchange(self->FResult.Sent, true) && !reads;
@@ -495,7 +515,11 @@ class TTransfer {
 
   std::size_t TakeHeader(std::span<char> bytes) {
     FMovedAt = TClock::now();  // libcurl's byte counts leave out the head and interim answers, which move all the same
-    if (FHeadersWhole) return bytes.size();  // a trailer, behind a chunked body
+    // Over all the answers to the request and the trailers behind a chunked body, so that interim answers or trailers
+    // without end end as an endless header does.
+    FHeaderBytes += std::ssize(bytes);
+    if (FHeaderBytes > HttpAnswerLimit) return Refuse();
+    if (FHeadersWhole) return bytes.size();  // a trailer
     const std::string_view line(bytes.data(), bytes.size());
     if (line.starts_with("HTTP/")) {  // of an interim answer, or the final one; libcurl has read its status by now
       FResult.RawHeaders.clear();
@@ -504,7 +528,6 @@ class TTransfer {
       FResult.Status = static_cast<int>(Info<long>(CURLINFO_RESPONSE_CODE));
     }
     FResult.RawHeaders += line;
-    if (std::ssize(FResult.RawHeaders) > HttpAnswerLimit) return Refuse();
     FHeadersWhole = FResult.Status >= 200 && (line == "\r\n" || line == "\n");
     const auto starts = [&](std::string_view name) {  // the first letter, in either case, spares most lines the rest
       return line.size() >= name.size() && (line[0] | 0x20) == (name[0] | 0x20) &&
@@ -529,17 +552,35 @@ class TTransfer {
     return bytes.size();
   }
 
-  /// False once `moved`, the bytes of bodies that went either way, stayed the same, and no header line came, for longer
-  /// than the bound for a stall. Before the connection is there, HttpTimeouts.Connect alone bounds the transfer.
+  /// False once `moved`, the bytes of bodies that went either way, stayed the same, no header line came, and the host
+  /// acknowledged no byte, for longer than the bound for a stall. Before the connection is there,
+  /// HttpTimeouts.Connect alone bounds the transfer.
   bool Moving(std::int64_t moved) {
     if (FStall.count() <= 0 || FMovedAt == TClock::time_point{}) return true;
     const auto now = TClock::now();
     if (moved != FMoved) {
       FMoved = moved;
       FMovedAt = now;
+    } else if (now - FMovedAt >= std::chrono::seconds(1)) {
+      NoteAcknowledged(now);
     }
     FStalled = now - FMovedAt > FStall;
     return !FStalled;
+  }
+
+  /// The system may hold megabytes that the process handed over, and send them for many seconds while the process
+  /// writes nothing: the host's acknowledgements are then all that moves. They are asked for only after a second in
+  /// which nothing else moved, so that a request that keeps moving makes no call for them.
+  void NoteAcknowledged(TClock::time_point now) {
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    const int socket = FLoan.Connections()->SocketOn(FPorts.first, FPorts.second);
+    if (socket < 0 || getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
+        size < offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked)
+      return;
+    if (std::exchange(FAcknowledged, info.tcpi_bytes_acked) == info.tcpi_bytes_acked) return;
+    // Bytes were acknowledged since the last look: the latest acknowledgement is no older than the last of those.
+    FMovedAt = std::max(FMovedAt, now - std::chrono::milliseconds(info.tcpi_last_ack_recv));
   }
 
   /// Ends the transfer because the answer is too large.
@@ -551,7 +592,11 @@ class TTransfer {
   const THttpRequest& FRequest;
   const TURLParts& FURL;
   THttpListener& FListener;
-  std::int64_t FStart, FSize = 0, FHandedOver = 0, FReceived = 0, FMoved = 0;
+  std::int64_t FStart, FSize = 0, FHandedOver = 0, FReceived = 0, FMoved = 0, FHeaderBytes = 0;
+  /// The bytes that the host acknowledged on the connection, as last seen.
+  std::uint64_t FAcknowledged = 0;
+  /// The local and the remote port of the connection.
+  std::pair<int, int> FPorts{-1, -1};
   bool FRepeatRefused = false, FHeadersWhole = false, FRedirected = false, FChunked = false, FClosedByHost = false,
        FTooLarge = false, FStalled = false;
   const std::chrono::seconds FStall{HttpTimeouts.Stall};
@@ -622,7 +667,8 @@ THttpResult HttpPerform(const THttpRequest& request, THttpListener& listener) {
     auto target = transfer.RedirectTarget();
 
     const TURLParts to(target);
-    if (SameText(from.Scheme, "https") && SameText(to.Scheme, "http")) return {heInsecureRedirect};
+    if (SameText(from.Scheme, "https") && SameText(to.Scheme, "http"))
+      return {.Error = heInsecureRedirect, .Detail = HttpErrorText(heInsecureRedirect)};
     const bool sameOrigin = from.Origin() == to.Origin();
     if (!redirected) current = &redirected.emplace(request);
     if (!sameOrigin) {

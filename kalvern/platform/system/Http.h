@@ -60,14 +60,16 @@ struct TURLParts {
 struct THttpTimeouts {
   int Connect = 30;
   /// How long a transfer may move no byte either way once its connection is there, the bytes of the head and of
-  /// interim answers counted; it ends within a second after. 0 sets no bound.
+  /// interim answers counted, and the bytes that the host acknowledges; it ends within a second after. 0 sets no
+  /// bound.
   int Stall = 60;
 };
 extern THttpTimeouts HttpTimeouts;
 
 /// Process-wide: the most bytes that the body of an answer held in memory may have (64 MiB by default), so that an
 /// endless or oversized answer fails its request instead of taking the process's memory. Answers that go to a file or
-/// a stream have no bound.
+/// a stream have no bound. The header lines of all the answers to one request, interim answers and the trailers
+/// behind a chunked body included, have the same bound.
 extern std::int64_t HttpAnswerLimit;
 
 }  // namespace kalvern

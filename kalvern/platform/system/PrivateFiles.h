@@ -46,6 +46,26 @@ std::string DocumentsFolder();
 /// The system's content type for an extension with its dot; empty when it knows none.
 std::string MimeTypeOfExtension(std::string_view extension);
 
+/// A regular file, opened for reading once and read through that handle alone, so that what its path names later can
+/// neither hold the reads nor take the file's place.
+class TRegularFile : public TFileStream {
+ public:
+  /// Never waits on what the path names (opening a FIFO without a writer would wait for one for ever): the kind is
+  /// that of the file opened. nullptr when it is no regular file that this process may read, and `Error` the system's
+  /// number for why, as ReadError gives it.
+  static std::unique_ptr<TRegularFile> Open(const std::string& path, int& Error);
+
+  std::size_t Read(std::span<char> Buffer) override;
+  /// Whether a read ended before the size that the file had when it was opened: it shrank meanwhile.
+  bool Shrunk() const { return FShrunk; }
+
+ private:
+  TRegularFile(const std::string& path, int handle);
+
+  std::int64_t FOpenedSize;
+  bool FShrunk = false;
+};
+
 /// A file that appears whole or not at all: it is written beside its target and takes the target's place on Commit.
 /// Destroyed before that, it leaves nothing behind and the target as it was. Where the file system allows it, it has
 /// no name until Commit, so that not even a process that is killed leaves a partial file.

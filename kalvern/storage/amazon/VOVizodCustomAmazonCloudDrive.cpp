@@ -160,10 +160,11 @@ bool TIWQelCustomAmazonCloudDrive::Download(TCloudItem* ci, const std::string& T
 
 TAmazonCloudDriveItem* TIWQelCustomAmazonCloudDrive::Upload(TCloudItem* Folder, const std::string& FileName) {
   const auto* parent = AsFolder(Folder);
-  if ((Folder && !parent) || !CanUpload(FileName)) return nullptr;
-  TFileStream file(FileName);
-  const auto size = file.Size();
-  const auto id = UploadAFile(parent ? parent->ID : "", FileName, file);
+  if (Folder && !parent) return nullptr;
+  const auto file = OpenUpload(FileName);
+  if (!file) return nullptr;
+  const auto size = file->Size();
+  const auto id = UploadAFile(parent ? parent->ID : "", FileName, *file);
   if (id.empty()) throw Exception("Unable to upload the file");
   auto& item = AddItem(Folder, id, ExtractFileName(FileName));
   item.Size = size;
