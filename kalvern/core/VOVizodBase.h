@@ -311,6 +311,9 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   /// The file for an upload to read, opened once as TRegularFile::Open does; nullptr when CanUpload would be false,
   /// with LastError and LastErrorDetail set as it sets them.
   std::unique_ptr<TRegularFile> OpenUpload(const std::string& FileName);
+  /// After an upload of `File`, named `Name`, that ended early because the file shrank while it was read:
+  /// LastErrorDetail says that the file changed while it was sent, in place of the client's words on the cut body.
+  void TellIfShrunk(const TRegularFile& File, const std::string& Name);
 
   /// Sets what a service says of itself. The default callback is the loopback address with `Port` and `Path`.
   void SetService(std::string_view Service, std::string_view DevURL);
@@ -406,7 +409,7 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   std::string BeginUpload(const std::string& url);
   TAnswer SendStream(const std::string& url, const std::string& name, TStream& content,
                      const TCoreCloudHeaders& headers, std::string_view partData, THTTPCommand command);
-  /// SendStream of the file, whose name is `name`; when the file shrank meanwhile, LastErrorDetail says so.
+  /// SendStream of the file, whose name is `name`, then TellIfShrunk.
   TAnswer SendRegularFile(const std::string& url, const std::string& name, TRegularFile& file,
                           const TCoreCloudHeaders& headers, std::string_view partData, THTTPCommand command);
   bool ReceiveFile(TExchange&& exchange, const std::string& FileName);

@@ -112,9 +112,13 @@ TAnswer TVOVizodBase::SendRegularFile(const std::string& url, const std::string&
                                       const TCoreCloudHeaders& headers, std::string_view partData,
                                       THTTPCommand command) {
   auto answer = SendStream(url, name, file, headers, partData, command);
-  // The client only saw its body end early.
-  if (file.Shrunk()) FLastErrorDetail = "The file \"" + name + "\" changed while it was sent";
+  TellIfShrunk(file, name);
   return answer;
+}
+
+void TVOVizodBase::TellIfShrunk(const TRegularFile& File, const std::string& Name) {
+  // The client only saw its body end early.
+  if (File.Shrunk()) FLastErrorDetail = "The file \"" + Name + "\" changed while it was sent";
 }
 
 bool TVOVizodBase::CanUpload(const std::string& FileName) { return OpenUpload(FileName) != nullptr; }

@@ -1,6 +1,7 @@
 #include "kalvern/storage/amazon/VOVizodCustomAmazonCloudDrive.h"
 
 #include "kalvern/core/wire/FramedStream.h"
+#include "kalvern/platform/classes/Finally.h"
 #include "kalvern/platform/system/PrivateFiles.h"
 
 namespace kalvern::amazon {
@@ -164,7 +165,12 @@ TAmazonCloudDriveItem* TIWQelCustomAmazonCloudDrive::Upload(TCloudItem* Folder, 
   const auto file = OpenUpload(FileName);
   if (!file) return nullptr;
   const auto size = file->Size();
-  const auto id = UploadAFile(parent ? parent->ID : "", FileName, *file);
+  std::string id;
+  {
+    // Also when the streamed request throws for the body that ended early.
+    const TFinally tell([&] { TellIfShrunk(*file, FileName); });
+    id = UploadAFile(parent ? parent->ID : "", FileName, *file);
+  }
   if (id.empty()) throw Exception("Unable to upload the file");
   auto& item = AddItem(Folder, id, ExtractFileName(FileName));
   item.Size = size;

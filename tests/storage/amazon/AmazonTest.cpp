@@ -178,6 +178,25 @@ TEST_F(AmazonTest, AddsAtTheRootAndNeverInAFile) {
             std::tuple("14", Tricky, "15", TDateTime(2020, 1, 2)));
 }
 
+TEST_F(AmazonTest, TellsOfAFileThatShrankWhileItWasSent) {
+  const std::string whole(1'000'000, 'x');
+  const auto file = Folder.Write("up.txt", whole);
+  Listed();
+  Service.Otherwise({201, R"({"id":"15"})"});
+  for (const bool shrinks : {false, true}) {
+    Folder.Write("up.txt", whole);
+    Component.OnUploadProgress = [&](auto*, auto&, auto, auto) {
+      if (shrinks) std::filesystem::resize_file(file, 1000);
+    };
+    const auto thrown = Thrown([&] { Component.Upload(nullptr, file); });
+    EXPECT_EQ(std::tuple(thrown, Component.LastErrorDetail()),
+              shrinks ? std::tuple("HttpQueryInfo Error 12017 Description The body could not be sent whole: operation "
+                                   "aborted by callback",
+                                   "The file \"" + file + "\" changed while it was sent")
+                      : std::tuple("(nothing thrown)", std::string()));
+  }
+}
+
 TEST_F(AmazonTest, TakesNoErrorObjectForADeletion) {
   auto& top = Listed()[1];
   Service.Expect("PUT " + Meta + "trash/12").Reply(200, R"({"error":"invalid_token"})");
