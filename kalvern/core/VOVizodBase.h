@@ -76,9 +76,9 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   /// The component's version, as in "1.0.3.0".
   std::string Version() const;
   /// The THttpError of the latest upload or streamed request that failed, or the system's number (errno) for why an
-  /// upload could not read its file. A success does not reset it. A drive's listing that a folder's answer left
-  /// incomplete sets heInvalidAnswer, and one that read every folder sets 0; so does each call of a component that
-  /// says so, by whether the service answered it (Failed, Succeeded).
+  /// upload could not read its file. A call that reports sets it every time: a drive's listing, and each call whose
+  /// component says so, give heInvalidAnswer when an answer was not the service's word (Failed) and 0 when the service
+  /// answered (Succeeded). Any other request that succeeds leaves it as it was.
   int LastError() const { return FLastError; }
   /// The HTTP client's words on why that request failed, as ETransferError::Detail has them; the file's name and the
   /// system's words for a file that an upload could not read; for a listing, the folder and the status; for a call,
@@ -327,6 +327,12 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
       Failed(Answer, What);
     }
     return Read;
+  }
+  /// Answer's result (TAnswer::Result), after Reported with whether it is an object.
+  TJSONValue ReportedResult(const TAnswer& Answer) {
+    auto result = Answer.Result();
+    Reported(Answer, result.IsObject());
+    return result;
   }
   /// What the service said in `Answer`, as TTokenRefusals::Words reads it.
   TServiceWords WordsOf(const TAnswer& Answer) const { return TokenRefusals.Words(Answer); }

@@ -1,5 +1,5 @@
 #include "kalvern/personal/gcontacts/VOVizodGContacts.h"
-#include "tests/support/GoogleFailures.h"
+#include "tests/support/FailedCalls.h"
 #include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
@@ -492,46 +492,44 @@ TEST_F(GContactsTest, TellsWhyEachCallFailed) {
   TGGroup group{"6", "Kin"};
   const auto entry = "<entry>" + ID + "</entry>";
   const auto groups = Feeds + "groups/default/full";
-  const TGoogleCall calls[] = {
+  const TCallRow calls[] = {
       {"GetContacts", ReadContacts, {200, Feed(Ann)}, [&] { Component.GetContacts(); }},
       {"GetContactGroups",
        "GET " + groups + "?key=KEY&max-results=5000&v=3.0",
        {200, Feed("<id>x/6</id>")},
        [&] { Component.GetContactGroups(); }},
-      {"Add",
-       "POST " + Feeds + "contacts/default/full?key=KEY&v=3.0",
-       {201, entry},
-       [&] { Component.Add(contact); },
-       "",
-       true},
       {"Update",
        "PUT " + Feeds + "contacts/default/full/c%401?key=KEY&v=3.0",
        {200, entry},
        [&] { Component.Update(contact); }},
+      {"UpdateGroup", "PUT " + groups + "/6?key=KEY&v=3.0", {200, entry}, [&] { Component.UpdateGroup(group); }},
+  };
+  const auto answers = AndProxyPage(GoogleAtomFailures);
+  ExpectEachFailureTold(Component, calls, answers);
+  const TCallRow posts[] = {
+      {"Add", "POST " + Feeds + "contacts/default/full?key=KEY&v=3.0", {201, entry}, [&] { Component.Add(contact); }},
       {"AddGroup",
        "POST " + groups + "?key=KEY&v=3.0",
        {201, "<entry><id>x/6</id><title>Kin</title></entry>"},
-       [&] { Component.AddGroup(group); },
-       "",
-       true},
-      {"UpdateGroup", "PUT " + groups + "/6?key=KEY&v=3.0", {200, entry}, [&] { Component.UpdateGroup(group); }},
+       [&] { Component.AddGroup(group); }},
   };
-  ExpectEachFailureTold(Service, Component, calls, AtomFailures);
+  ExpectEachFailureTold(Component, posts, Posted(answers));
   // These have no result to tell Google's answer from another 2xx.
   const auto photo = Feeds + "photos/media/default/c%401?key=KEY&v=3.0";
   const auto file = Folder.Write("a.png", "pixels");
-  const TGoogleCall unread[] = {
+  const TCallRow image = {"UpdateImage", "PUT " + photo, {200}, [&] { Component.UpdateImage(contact, file); }};
+  ExpectEachFailureTold(Component, {&image, 1}, GoogleAtomFailures);
+  ExpectUnreadFileTold(Component, Folder.Path("missing"),
+                       [&] { Component.UpdateImage(contact, Folder.Path("missing")); });
+  const TCallRow erasures[] = {
       {"Delete",
        "POST " + Feeds + "contacts/default/full/c%401?key=KEY&v=3.0",
        {200},
-       [&] { Component.Delete(contact); },
-       "",
-       true},
-      {"UpdateImage", "PUT " + photo, {200}, [&] { Component.UpdateImage(contact, file); }},
-      {"DeleteImage", "POST " + photo, {200}, [&] { Component.DeleteImage(contact); }, "", true},
-      {"DeleteGroup", "POST " + groups + "/6?key=KEY&v=3.0", {200}, [&] { Component.DeleteGroup(group); }, "", true},
+       [&] { Component.Delete(contact); }},
+      {"DeleteImage", "POST " + photo, {200}, [&] { Component.DeleteImage(contact); }},
+      {"DeleteGroup", "POST " + groups + "/6?key=KEY&v=3.0", {200}, [&] { Component.DeleteGroup(group); }},
   };
-  ExpectEachFailureTold(Service, Component, unread, std::span(AtomFailures).first(3));
+  ExpectEachFailureTold(Component, erasures, Posted(GoogleAtomFailures));
 }
 
 TEST_F(GContactsTest, SurvivesHostileAnswers) {

@@ -1,6 +1,6 @@
 #include "kalvern/storage/gdrive/VOVizodGDrive.h"
 #include "tests/support/DriveBehaviour.h"
-#include "tests/support/GoogleFailures.h"
+#include "tests/support/FailedCalls.h"
 
 namespace kalvern::test {
 namespace {
@@ -155,11 +155,12 @@ TEST_F(GDriveTest, SaysWhatGoogleSaidOfAPageThatIsNoListing) {
   std::vector<std::pair<TReply, std::string>> rows = {
       {{403, NotConfigured},
        "No drive info returned. Verify that the Drive API is turned on in the Google services panel"},
-      {{503, ProxyPage, {"Retry-After: 30"}}, "No drive info returned: HTTP 503"},
+      {{503, ProxyPage.Reply.Body, {"Retry-After: 30"}}, "No drive info returned: HTTP 503"},
       {{503, R"({"error":{"errors":[{"reason":"backendError"}],"code":503}})"},
        "No drive info returned: HTTP 503 backendError"},
   };
-  for (const auto& [reply, detail] : JSONFailures) rows.emplace_back(reply, "No drive info returned: " + detail);
+  for (const auto& [name, reply, detail] : AndProxyPage(GoogleFailures))
+    rows.emplace_back(reply, "No drive info returned: " + detail);
   for (const auto& [reply, thrown] : rows) {
     const auto detail = reply.Body == NotConfigured ? "No drive info returned: HTTP 403 accessNotConfigured: Access "
                                                       "Not Configured. Drive API has not been used in project 12 "
@@ -201,43 +202,35 @@ TEST_F(GDriveTest, TellsWhyEachCallFailed) {
   TGDriveItem item;
   item.ID = "12";
   const auto file = Folder.Write("up.txt", "hello");
-  const TGoogleCall calls[] = {
+  const TCallRow calls[] = {
       {"GetFileInfo",
        "GET " + Files + "1?" + Token,
        {200, Resource("1", "a", "0")},
        [&] { Component.GetFileInfo("1"); }},
-      {"CreateFolder",
-       "POST " + Files + '?' + Token,
-       {200, Resource("14", "New", "0")},
-       [&] { Component.CreateFolder(nullptr, "New"); },
-       "",
-       true},
-      {"Delete",
-       "POST " + Files + "12/trash?" + Token,
-       {200, R"({"id":"12"})"},
-       [&] { Component.Delete(&item); },
-       "",
-       true},
       {"Update",
        "PUT " + Google + "upload/drive/v2/files/12/?uploadType=media&" + Token,
        {200, Resource("12", "top.txt", "0")},
        [&] { Component.Update(&item, file); }},
   };
-  ExpectEachFailureTold(Service, Component, calls, JSONFailures);
-  // Google answers these with no result.
-  const TGoogleCall unread[] = {
-      {"SetPublicShare",
-       "POST " + Files + "12/permissions/?" + Token,
-       {200, "{}"},
-       [&] { top.SetPublicShare(true); },
-       "",
-       true},
-      {"SetPublicShare(false)",
-       "DELETE " + Files + "12/permissions/anyone/?" + Token,
-       {204},
-       [&] { top.SetPublicShare(false); }},
+  const auto answers = AndProxyPage(GoogleFailures);
+  ExpectEachFailureTold(Component, calls, answers);
+  ExpectUnreadFileTold(Component, Folder.Path("missing"), [&] { Component.Update(&item, Folder.Path("missing")); });
+  const TCallRow posts[] = {
+      {"CreateFolder",
+       "POST " + Files + '?' + Token,
+       {200, Resource("14", "New", "0")},
+       [&] { Component.CreateFolder(nullptr, "New"); }},
+      {"Delete", "POST " + Files + "12/trash?" + Token, {200, R"({"id":"12"})"}, [&] { Component.Delete(&item); }},
   };
-  ExpectEachFailureTold(Service, Component, unread, std::span(JSONFailures).first(4));
+  ExpectEachFailureTold(Component, posts, Posted(answers));
+  // Google answers these with no result.
+  const TCallRow share = {
+      "SetPublicShare", "POST " + Files + "12/permissions/?" + Token, {200, "{}"}, [&] { top.SetPublicShare(true); }};
+  ExpectEachFailureTold(Component, {&share, 1}, Posted(GoogleFailures));
+  const TCallRow unshare = {"SetPublicShare(false)", "DELETE " + Files + "12/permissions/anyone/?" + Token, {204}, [&] {
+                              top.SetPublicShare(false);
+                            }};
+  ExpectEachFailureTold(Component, {&unshare, 1}, GoogleFailures);
 }
 
 TEST_F(GDriveTest, ReadsAndCopiesOneFile) {
@@ -279,7 +272,7 @@ TEST_F(GDriveTest, SendsNoContentWithoutAnID) {
     EXPECT_EQ(Thrown([&] { Component.Upload(nullptr, file, Tricky); }), "Upload Error: " + answer);
   }
   EXPECT_EQ(std::tuple(Component.LastError(), Component.LastErrorDetail()), std::tuple(heInvalidAnswer, "HTTP 200"));
-  ExpectMetadata(Service, "<*>").Reply(401, JSONFailures[2].Reply.Body);
+  ExpectMetadata(Service, "<*>").Reply(401, GoogleFailures[2].Reply.Body);
   Thrown([&] { Component.Upload(nullptr, file); });
   EXPECT_EQ(Component.LastErrorDetail(), "HTTP 401 authError: Invalid Credentials");
 }
