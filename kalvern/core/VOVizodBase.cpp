@@ -107,8 +107,8 @@ bool TVOVizodBase::UnlessMalformed(const std::function<bool()>& Read) {
   }
 }
 
-bool TVOVizodBase::Failed(const TAnswer& Answer, std::string_view What) {
-  const auto [reason, message] = WordsOf(Answer);
+bool TVOVizodBase::Failed(const TAnswer& Answer, const TServiceWords& Words, std::string_view What) {
+  const auto& [reason, message] = Words;
   auto detail = What.empty() ? std::string() : std::string(What).append(": ");
   detail.append("HTTP ").append(std::to_string(Answer.Status));
   if (!reason.empty()) detail.append(" ").append(reason);

@@ -315,7 +315,9 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   /// not the service's): LastError heInvalidAnswer, and LastErrorDetail `What` and ": " when it is given, then
   /// "HTTP <status>", the service's reason and ": " its message (TTokenRefusals::Words), masked, as in
   /// `HTTP 403 rateLimitExceeded: Rate Limit Exceeded`. Gives false.
-  bool Failed(const TAnswer& Answer, std::string_view What = {});
+  bool Failed(const TAnswer& Answer, std::string_view What = {}) { return Failed(Answer, WordsOf(Answer), What); }
+  /// The same with the service's words as the operation read them, for an answer that words them otherwise.
+  bool Failed(const TAnswer& Answer, const TServiceWords& Words, std::string_view What = {});
   /// For an operation that the service answered: LastError 0.
   void Succeeded() { SetLastError(heNone); }
   /// Succeeded() when `Read`, the operation's own test of `Answer`, passed, and otherwise Failed(Answer, What); gives

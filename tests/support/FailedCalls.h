@@ -101,6 +101,17 @@ inline const TFailedAnswer GoogleAtomFailures[] = {
     {"an outage", {503, "Service Unavailable", {"Content-Type: text/plain"}}, "HTTP 503: Service Unavailable"},
 };
 
+/// What the Dropbox API answers in place of a result, to the drive and to the Datastore (the Core API reference,
+/// Errors: a JSON object whose "error" says why; a 503 with Retry-After throttles an application).
+inline const TFailedAnswer DropboxFailures[] = {
+    {"a throttle", {429, R"({"error": "Too many requests"})", {"Retry-After: 30"}}, "HTTP 429 Too many requests"},
+    {"a throttle with 503", {503, "", {"Retry-After: 30"}}, "HTTP 503"},
+    {"a revoked token",
+     {401, R"({"error": "The given OAuth 2 access token doesn't exist or has expired."})"},
+     "HTTP 401 The given OAuth 2 access token doesn't exist or has expired."},
+    {"an outage", {503, R"({"error": "Service Unavailable"})"}, "HTTP 503 Service Unavailable"},
+};
+
 /// A call of a row, and what it gave as text; a call that gives nothing gives the empty text.
 class TCall {
  public:
