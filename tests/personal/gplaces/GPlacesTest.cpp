@@ -110,9 +110,9 @@ TEST_F(GPlacesTest, TellsWhyAReadFailed) {
        Api + "nearbysearch/json?pagetoken=<*>&key=s3cret",
        {200, Page},
        [&] {
-         Component.Items.Clear();
+         const auto before = Component.Items.Count();
          Component.GetNextPlacesPage();
-         return std::to_string(Component.Items.Count());
+         return std::to_string(Component.Items.Count() - before);
        },
        "2",
        "0"},
