@@ -87,8 +87,8 @@ std::string TVOVizodBase::Said(const TTokenProbe& Probed) const {
   return Masked(Wording(Probed.Last) + " from " + Probed.Address);
 }
 
-std::string TVOVizodBase::Wording(const TAnswer& Answer) const {
-  const auto [reason, message] = WordsOf(Answer);
+std::string TVOVizodBase::Wording(const TAnswer& Answer, const TServiceWords& Words) const {
+  const auto& [reason, message] = Words;
   auto said = "HTTP " + std::to_string(Answer.Status);
   if (!reason.empty()) said.append(" ").append(reason);
   if (!message.empty()) said.append(": ").append(message);
@@ -121,9 +121,9 @@ TServiceWords TVOVizodBase::WordsOf(const TAnswer& Answer) const {
   return TokenRefusals.Words({Answer.Status, Answer.Unread, Answer.Headers});
 }
 
-bool TVOVizodBase::Failed(const TAnswer& Answer, std::string_view What) {
+bool TVOVizodBase::Failed(const TAnswer& Answer, const TServiceWords& Words, std::string_view What) {
   auto detail = What.empty() ? std::string() : std::string(What).append(": ");
-  SetLastError(heInvalidAnswer, Masked(detail.append(Wording(Answer))));
+  SetLastError(heInvalidAnswer, Masked(detail.append(Wording(Answer, Words))));
   return false;
 }
 

@@ -78,9 +78,9 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   /// The component's version, as in "1.0.3.0".
   std::string Version() const;
   /// The THttpError of the latest upload or streamed request that failed, or the system's number (errno) for why an
-  /// upload could not read its file. A success does not reset it. A drive's listing that a folder's answer left
-  /// incomplete sets heInvalidAnswer, and one that read every folder sets 0; so does each call of a component that
-  /// says so, by whether the service answered it (Failed, Succeeded).
+  /// upload could not read its file. A call that reports sets it every time: a drive's listing, and each call whose
+  /// component says so, give heInvalidAnswer when an answer was not the service's word (Failed) and 0 when the service
+  /// answered (Succeeded). Any other request that succeeds leaves it as it was.
   int LastError() const { return FLastError; }
   /// The HTTP client's words on why that request failed, as ETransferError::Detail has them; the file's name and the
   /// system's words for a file that an upload could not read; for a listing, the folder and the status; for a call,
@@ -328,7 +328,9 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   /// not the service's): LastError heInvalidAnswer, and LastErrorDetail `What` and ": " when it is given, then
   /// "HTTP <status>", the service's reason and ": " its message (TTokenRefusals::Words), masked, as in
   /// `HTTP 403 rateLimitExceeded: Rate Limit Exceeded`. Gives false.
-  bool Failed(const TAnswer& Answer, std::string_view What = {});
+  bool Failed(const TAnswer& Answer, std::string_view What = {}) { return Failed(Answer, WordsOf(Answer), What); }
+  /// The same with the service's words as the operation read them, for an answer that words them otherwise.
+  bool Failed(const TAnswer& Answer, const TServiceWords& Words, std::string_view What = {});
   /// For an operation that the service answered: LastError 0.
   void Succeeded() { SetLastError(heNone); }
   /// Succeeded() when `Read`, the operation's own test of `Answer`, passed, and otherwise Failed(Answer, What); gives
@@ -340,6 +342,12 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
       Failed(Answer, What);
     }
     return Read;
+  }
+  /// Answer's result (TAnswer::Result), after Reported with whether it is an object.
+  TJSONValue ReportedResult(const TAnswer& Answer) {
+    auto result = Answer.Result();
+    Reported(Answer, result.IsObject());
+    return result;
   }
   /// What the service said in `Answer`, as TTokenRefusals::Words reads it, also where the request gave no body for
   /// its status.
@@ -400,8 +408,9 @@ class TVOVizodBase : public TComponent, public TTextHelpers, public TJSONHelpers
   void NoteAnswer(const TAnswer& Answer, const std::string& URL);
   /// What the probe's latest answer said, and where, masked.
   std::string Said(const TTokenProbe& Probed) const;
-  /// "HTTP <status>", the service's reason and ": " its message, unmasked.
-  std::string Wording(const TAnswer& Answer) const;
+  /// "HTTP <status>", the service's reason and ": " its message (`Words`, or else WordsOf(Answer)), unmasked.
+  std::string Wording(const TAnswer& Answer) const { return Wording(Answer, WordsOf(Answer)); }
+  std::string Wording(const TAnswer& Answer, const TServiceWords& Words) const;
   /// The address on the host of the host requests: the scheme of FHTTPS, and FPort, which becomes 443 when it is 0.
   std::string HostAddress(std::string_view ServerName, std::string_view Resource);
   /// The same over plain HTTP on port 80; FPort stays as it is.

@@ -20,11 +20,11 @@ class TDropboxAccount : public TBase {
     this->TokenRefusals.Test = refusals;
   }
 
-  bool TestTokens() override { return !this->FToken_Access.empty() && !Account()["uid"].Text().empty(); }
+  bool TestTokens() override { return !this->FToken_Access.empty() && !Account().Result()["uid"].Text().empty(); }
 
  protected:
-  /// What Dropbox tells of its user; absent when it refuses.
-  TJSONValue Account() { return this->SendGet(DropboxAPI("account/info"), {this->Bearer()}).Result(); }
+  /// Dropbox's answer on its user.
+  TAnswer Account() { return this->SendGet(DropboxAPI("account/info"), {this->Bearer()}); }
 };
 
 }  // namespace kalvern

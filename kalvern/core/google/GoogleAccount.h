@@ -52,31 +52,17 @@ class TGoogleAccount : public TBase {
   bool RefreshAccess() override { return this->RefreshTokens(Flow); }
 
  protected:
-  /// Tells a call's outcome through LastError: 0 when Google `Answered` it, otherwise what Failed makes of `Answer`.
-  /// Gives `Answered`.
-  bool Reported(const TAnswer& Answer, bool Answered) {
-    if (!Answered) return this->Failed(Answer);
-    this->Succeeded();
-    return true;
-  }
-  /// Answer's result (TAnswer::Result), after Reported.
-  TJSONValue ReportedResult(const TAnswer& Answer) {
-    auto result = Answer.Result();
-    Reported(Answer, result.IsObject());
-    return result;
-  }
-
   /// The seconds for which the access token stays valid; 0 when Google does not say.
   int AccessTokenLifeTime() {
-    return this->GetJSONInt(ReportedResult(this->SendGetInFileBlocks(
+    return this->GetJSONInt(this->ReportedResult(this->SendGetInFileBlocks(
                                 GoogleAPI("/oauth2/v1/tokeninfo?access_token={}", this->FToken_Access))),
                             "expires_in");
   }
 
   /// Leaves `Profile` as it is when Google refuses.
   void ReadUserInfo(auto& Profile) {
-    const auto user =
-        ReportedResult(this->SendGet(GoogleAPI("/oauth2/v1/userinfo?access_token={}", Encoded(this->FToken_Access))));
+    const auto user = this->ReportedResult(
+        this->SendGet(GoogleAPI("/oauth2/v1/userinfo?access_token={}", Encoded(this->FToken_Access))));
     if (user) Profile.FromJSON(user);
   }
 

@@ -70,7 +70,7 @@ void TIWQelCustomGContacts::Delete(const TGContact& Item) { Erase(EntryAddress(C
 void TIWQelCustomGContacts::UpdateImage(const TGContact& Item, const std::string& FileName) {
   const auto answer =
       SendFile(EntryAddress(PhotosFeed, Item.ID), {Bearer(), {"Content-Type", "image/*"}, AnyVersion}, FileName, hcPut);
-  if (answer.Status != 0) Reported(answer, answer.Ok());  // without an answer, LastError tells why already
+  Reported(answer, answer.Ok());
 }
 
 void TIWQelCustomGContacts::DeleteImage(const TGContact& Item) { Erase(EntryAddress(PhotosFeed, Item.ID)); }

@@ -47,7 +47,18 @@ bool TIWQelCustomGPlaces::Search(const TAddress& address) {
 
 void TIWQelCustomGPlaces::GetNextPlacesPage() {
   const auto answer = Get(APIBase("nearbysearch/json?pagetoken={}&key={}", FNextPageToken, App.Key()));
-  if (answer.Json().IsObject()) ReadPage(Errors.LenientResult(answer));
+  const auto page = Errors.LenientResult(answer);
+  if (answer.Json().IsObject()) ReadPage(page);
+  Told(answer, page.IsObject());
+}
+
+bool TIWQelCustomGPlaces::Told(const TAnswer& answer, bool read) {
+  if (read) {
+    Succeeded();
+    return true;
+  }
+  const auto object = answer.Json();
+  return Failed(answer, {object["status"].Text(), object["error_message"].Text()});
 }
 
 void TIWQelCustomGPlaces::ReadPage(const TJSONObject& page) {
@@ -56,17 +67,19 @@ void TIWQelCustomGPlaces::ReadPage(const TJSONObject& page) {
 }
 
 std::string TIWQelCustomGPlaces::Autocomplete(const std::string& search) {
-  const auto answer =
-      Errors.LenientResult(Get(APIBase("queryautocomplete/json?input={}&key={}", Encoded(search), App.Key())));
-  return answer["predictions"].At(0)["description"].Text();
+  const auto answer = Get(APIBase("queryautocomplete/json?input={}&key={}", Encoded(search), App.Key()));
+  const auto completions = Errors.LenientResult(answer);
+  Told(answer, completions.IsObject());
+  return completions["predictions"].At(0)["description"].Text();
 }
 
 TGPlacesItem& TGPlacesItem::GetDetails(TGPlacesItem& PlaceItem) const {
   auto* places = FindOwner<TIWQelCustomGPlaces>();
   if (!places) return PlaceItem;
-  const auto answer = Errors.LenientResult(
-      places->Get(APIBase("details/json?placeid={}&key={}", PlaceItem.PlaceId, places->App.Key())));
-  MemberReader(answer)
+  const auto answer = places->Get(APIBase("details/json?placeid={}&key={}", PlaceItem.PlaceId, places->App.Key()));
+  const auto details = Errors.LenientResult(answer);
+  if (!places->Told(answer, details["result"].IsObject())) return PlaceItem;
+  MemberReader(details)
       .Read("result", PlaceItem.Address)
       .In("result")
       .Read("international_phone_number", PlaceItem.Phone)

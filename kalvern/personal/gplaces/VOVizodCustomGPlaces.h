@@ -21,17 +21,22 @@ class TIWQelCustomGPlaces : public TCloudGoogleIW {
   bool SearchNearby(double ALong, double ALat, const std::string& AType = {});
 
   bool HasNextPage() const { return !FNextPageToken.empty(); }
-  /// Appends the next page to Items. Google's refusal ends the paging and leaves LastError alone; an answer that is no
-  /// object, such as a gateway's, leaves the page for another try.
+  /// Appends the next page to Items. Google's refusal ends the paging; an answer that is no object, such as a
+  /// gateway's, leaves the page for another try.
   void GetNextPlacesPage();
 
   /// Google's first completion of a typed query; empty when it has none or refuses.
   std::string Autocomplete(const std::string& search);
 
+  // GetNextPlacesPage, Autocomplete and TGPlacesItem::GetDetails leave LastError alone, and tell whether Google
+  // answered through LastErrorDetail and the base's TVOVizodBase::LastError, which LastError hides.
+
  private:
   friend class TGPlacesItem;
 
   TAnswer Get(const TAddress& address) { return SendGet(address, {JSONContent()}); }
+  /// Reported, with Google's words in the status and the "error_message" of its answer.
+  bool Told(const TAnswer& answer, bool read);
   bool Search(const TAddress& address);
   void ReadPage(const TJSONObject& page);
 

@@ -41,7 +41,7 @@ void TIWQelCustomLiveCalendar::Add(TLiveCalendarItem& Item) {
 
 void TIWQelCustomLiveCalendar::Update(const TLiveCalendarItem& Item) {
   const auto answer = SendPut(LiveAPI("{}", Item.ID), {Bearer(), JSONContent()}, Item.ToJSON());
-  Reported(answer, answer.Result().IsObject());  // the event as it is now
+  ReportedResult(answer);  // the event as it is now
 }
 
 void TIWQelCustomLiveCalendar::Delete(const TLiveCalendarItem& Item) {

@@ -16,7 +16,7 @@ void TIWQelCustomLiveContacts::GetContacts() {
 
 void TIWQelCustomLiveContacts::Add(const TLiveContactItem& Item) {
   const auto answer = SendPost(LiveAPI("me/contacts"), {Bearer(), JSONContent()}, Item.ToJSON());
-  Reported(answer, answer.Result().IsObject());  // the new contact
+  ReportedResult(answer);  // the new contact
 }
 
 }  // namespace kalvern::livecontacts

@@ -133,7 +133,7 @@ void TIWQelCustomPryv::UpdateEvent(TPryvObject& Event) {
 void TIWQelCustomPryv::DeleteEvent(const TPryvObject& Event) {
   if (!SignedIn()) return;
   const auto answer = SendDelete(UserHost().Add("/events/{}", Event.ID), {Authorization()});
-  Reported(answer, answer.Result().IsObject());  // the event in the trash, or its deletion
+  ReportedResult(answer);  // the event in the trash, or its deletion
 }
 
 void TIWQelCustomPryv::AddStream(TPryvStreamItem& Stream) {
@@ -152,7 +152,7 @@ void TIWQelCustomPryv::DeleteStream(const TPryvStreamItem& Stream) {
   // Into the trash, and out of it; what did not reach the trash cannot leave it.
   for (int step = 0; step < 2; ++step) {
     const auto answer = SendDelete(address, {Authorization()});
-    if (!Reported(answer, answer.Result().IsObject())) return;
+    if (!ReportedResult(answer)) return;
   }
 }
 

@@ -180,8 +180,7 @@ TPicasaPhoto* TIWQelCustomPicasa::UploadPhoto(TPicasaAlbum& Album, const std::st
                                {Bearer(), {"MIME-version", "1.0"}}, FileName, hcPostMultiPartRelated,
                                TMultipart::Related("application/atom+xml", entry.Text(), "image/jpeg"));
   const auto created = answer.CleanedUp().Result()["entry"];
-  // Without an answer, LastError tells why already.
-  if (answer.Status != 0) Reported(answer, created.IsObject());
+  Reported(answer, created.IsObject());
   auto* photo = created.IsObject() ? &Album.Photos.Add() : nullptr;
   if (photo) photo->FromJSON(created);
   DoAfterAddPhoto(FileName, photo);

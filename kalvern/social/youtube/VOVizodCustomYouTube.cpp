@@ -112,8 +112,7 @@ TYouTubeVideo* TIWQelCustomYouTube::UploadVideo(const std::string& AFileName, co
   const auto answer = SendFile(WithKey(UploadBase("videos?part=snippet&uploadType=multipart")), {Bearer()}, AFileName,
                                hcPostMultiPartRelated, TMultipart::Related("application/json", metadata.Text(), type));
   const auto created = answer.CleanedUp().Result();
-  // Without an answer, LastError tells why already.
-  if (answer.Status != 0) Reported(answer, created.IsObject());
+  Reported(answer, created.IsObject());
   auto* video = created ? &Videos.Add() : nullptr;
   if (video) video->FromJSON(created);
   DoAfterAddVideo(AFileName, video);

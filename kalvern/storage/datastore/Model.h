@@ -65,7 +65,8 @@ class TDataStore : public TCollectionItem {
 
   // These ask Dropbox through the datastore's component; without one they fail.
 
-  /// Replaces Rows and gives their number. Gives 0, and leaves them, when Dropbox refuses.
+  /// Replaces Rows and gives their number. Gives 0, and leaves them, when Dropbox refuses; LastErrorDetail of the
+  /// component then tells why.
   int GetRecords();
   /// A change that Dropbox confirms with the revision that it made gives true, moves Revision on and empties the
   /// component's LastError; any other gives false, keeps Revision and leaves its reason there. The table's name, the

@@ -25,7 +25,8 @@ const TJSONValue& RefusalOf(const TJSONObject& answer) {
 }  // namespace
 
 void TIWQelCustomDropBoxDataStore::GetDataStores() {
-  ReadList(DataStoreList, SendGet(APIBase("list_datastores"), {Bearer()}).Result()["datastores"]);
+  const auto answer = SendGet(APIBase("list_datastores"), {Bearer()});
+  Reported(answer, ReadList(DataStoreList, answer.Result()["datastores"]));
 }
 
 TDataStore* TIWQelCustomDropBoxDataStore::CreateDataStore(const std::string& DataStoreName) {
@@ -80,8 +81,9 @@ bool TIWQelCustomDropBoxDataStore::PutDelta(TDataStore& DataStore, const TAddres
 int TDataStore::GetRecords() {
   auto* owner = FindOwner<TOwner>();
   if (!owner) return 0;
-  const auto snapshot = owner->SendGet(APIBase("get_snapshot?handle={}", ID), {owner->Bearer()}).Result();
-  if (!snapshot["rows"].IsArray()) return 0;
+  const auto answer = owner->SendGet(APIBase("get_snapshot?handle={}", ID), {owner->Bearer()});
+  const auto snapshot = answer.Result();
+  if (!owner->Reported(answer, snapshot["rows"].IsArray())) return 0;
   TDataStoreRows rows;
   for (const auto& row : snapshot["rows"].Elements()) {
     if (row.IsObject() && row["tid"].Text() != InfoTable) rows.Add().FromJSON(row);

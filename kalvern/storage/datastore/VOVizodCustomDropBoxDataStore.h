@@ -14,6 +14,8 @@ class TIWQelCustomDropBoxDataStore : public TDropboxAccount<TCloudStorageIW> {
 
   /// Why the latest change was refused: Dropbox's reason, or "Dropbox did not confirm the change: HTTP " and the status
   /// when it gave none; empty after a change that Dropbox accepted. GetDataStoreByName sets "Datastore not found".
+  /// The reads, GetDataStores and TDataStore::GetRecords, tell theirs through LastErrorDetail and the base's
+  /// TVOVizodBase::LastError, which this text hides.
   const std::string& LastError() const { return FLastError; }
 
   /// Replaces DataStoreList, which stays as it is when Dropbox refuses.

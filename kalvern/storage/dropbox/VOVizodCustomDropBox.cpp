@@ -23,6 +23,10 @@ void TIWQelCustomDropBox::SetFileLimit(int Value) {
   if (Value >= 1 && Value <= 25000) FFileLimit = Value;
 }
 
+void TIWQelCustomDropBox::GetAccountInfo() {
+  if (const auto account = ReportedResult(Account())) Info.FromJSON(account);
+}
+
 void TIWQelCustomDropBox::Logout() { SendGet(WebBase("/logout")); }
 
 void TIWQelCustomDropBox::GetDriveInfo() {
@@ -44,9 +48,10 @@ bool TIWQelCustomDropBox::GetFolderInfo(const std::string& FolderName, TDropBoxI
 }
 
 TDropBoxItem* TIWQelCustomDropBox::GetFileInfo(const std::string& FileName) {
-  const auto object = Metadata(SendGet(
-      DropboxAPI("metadata/{}/{}?root={}", Root(), EncodedPath(ReplaceAll(FileName, "\\", "/")), Root()), {Bearer()}));
-  if (!object) return nullptr;
+  const auto answer = SendGet(
+      DropboxAPI("metadata/{}/{}?root={}", Root(), EncodedPath(ReplaceAll(FileName, "\\", "/")), Root()), {Bearer()});
+  const auto object = Metadata(answer);
+  if (!ReportedResult(answer) || !object) return nullptr;
   // What the answer does not replace would be that of the path before.
   FFileInfo.CreationDate = FFileInfo.ModifiedDate = {};
   FFileInfo.Folder.reset();
@@ -57,7 +62,7 @@ TDropBoxItem* TIWQelCustomDropBox::GetFileInfo(const std::string& FileName) {
 TDropBoxItems& TIWQelCustomDropBox::Search(const std::string& FolderName, const std::string& Query) {
   const auto answer = SendGet(
       DropboxAPI("search/{}/{}?root={}&query={}", Root(), Path(FolderName), Root(), Encoded(Query)), {Bearer()});
-  if (answer.Ok()) AppendList(FSearchResults, answer.Json());
+  if (Reported(answer, answer.Ok() && answer.Json().IsArray())) AppendList(FSearchResults, answer.Json());
   return FSearchResults;
 }
 

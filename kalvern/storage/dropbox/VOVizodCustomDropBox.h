@@ -21,8 +21,8 @@ class TIWQelCustomDropBox : public TDropboxAccount<TTypedDrive<TDropBoxItem>> {
   /// The items at the root.
   TDropBoxItems& DDrive() { return Drive(); }
 
-  /// Reads Info, which stays as it is when Dropbox refuses.
-  void GetAccountInfo() { Info.FromJSON(Account()); }
+  /// Reads Info, which stays as it is when Dropbox refuses. Sets LastError, as the reads below do.
+  void GetAccountInfo();
   void Logout() override;
 
   void GetDriveInfo() override;
@@ -30,11 +30,11 @@ class TIWQelCustomDropBox : public TDropboxAccount<TTypedDrive<TDropBoxItem>> {
   /// folder below it.
   bool GetFolderInfo(const std::string& FolderName, TDropBoxItems& Items);
   /// The item at a path, with the whole path as its FileName; nullptr when it is unknown or deleted. Every call fills
-  /// the same object, which is in no tree.
+  /// the same object, which is in no tree. An unknown path sets LastError with Dropbox's 404, a deleted one 0.
   TDropBoxItem* GetFileInfo(const std::string& FileName);
   TDropBoxItem* GetFolderInfo(const std::string& FolderName) { return GetFileInfo(FolderName); }
   /// Appends the hits, each with its whole path as FileName, to those of earlier searches. The list is the component's;
-  /// the caller may clear it.
+  /// the caller may clear it. A search that Dropbox refuses appends nothing.
   TDropBoxItems& Search(const std::string& FolderName, const std::string& Query);
 
   TCloudItem* CreateFolder(TCloudItem* ci, const std::string& FolderName) override;

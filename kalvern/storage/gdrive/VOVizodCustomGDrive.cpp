@@ -201,8 +201,7 @@ TGDriveItem* TIWQelCustomGDrive::UpdateFile(TCloudItem* Folder, TGDriveItem* Ite
   const auto address = GoogleAPI("/upload/drive/v2/files/{}/?uploadType=media&access_token={}", FileID, FToken_Access);
   const auto answer = SendFile(address, {{"Content-Type", GetMimeType(FileName)}}, FileName, hcPutData);
   const auto file = answer.CleanedUp().Result();
-  // Without an answer, LastError tells why already.
-  if (answer.Status != 0) Reported(answer, file.IsObject());
+  Reported(answer, file.IsObject());
   if (!file) return nullptr;
   if (!Item) Item = &AddItem(Folder);
   Item->ReadFile(file);

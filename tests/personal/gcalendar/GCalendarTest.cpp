@@ -1,5 +1,5 @@
 #include "kalvern/personal/gcalendar/VOVizodGCalendar.h"
-#include "tests/support/GoogleFailures.h"
+#include "tests/support/FailedCalls.h"
 #include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
@@ -234,7 +234,7 @@ TEST_F(GCalendarTest, TellsWhyEachCallFailed) {
   event.CalendarID = "cal";
   event.ID = "e1";
   const std::string google = "https://www.googleapis.com/oauth2/v1/";
-  const TGoogleCall calls[] = {
+  const TCallRow calls[] = {
       {"GetCalendars",
        "GET " + Api + "users/me/calendarList?key=KEY",
        {200, CalendarList},
@@ -259,13 +259,13 @@ TEST_F(GCalendarTest, TellsWhyEachCallFailed) {
       {"Add", "POST " + Api + "calendars/cal/events?key=KEY", {200, Event}, [&] { Component.Add(event); }},
       {"Update", "PUT " + Api + "calendars/cal/events/e1?key=KEY", {200, Event}, [&] { Component.Update(event); }},
   };
-  ExpectEachFailureTold(Service, Component, calls, JSONFailures);
+  ExpectEachFailureTold(Component, calls, AndProxyPage(GoogleFailures));
   // A deletion has no result to tell Google's answer from another 2xx.
-  const TGoogleCall deletion[] = {
-      {"Delete", "DELETE " + Api + "calendars/cal/events/e1?key=KEY&access_token=acc3ss", {204}, [&] {
-         Component.Delete(event);
-       }}};
-  ExpectEachFailureTold(Service, Component, deletion, std::span(JSONFailures).first(4));
+  const TCallRow deletion = {
+      "Delete", "DELETE " + Api + "calendars/cal/events/e1?key=KEY&access_token=acc3ss", {204}, [&] {
+        Component.Delete(event);
+      }};
+  ExpectEachFailureTold(Component, {&deletion, 1}, GoogleFailures);
 }
 
 TEST_F(GCalendarTest, SurvivesHostileAnswers) {

@@ -1,5 +1,5 @@
 #include "kalvern/personal/gcontacts/VOVizodGContacts.h"
-#include "tests/support/GoogleFailures.h"
+#include "tests/support/FailedCalls.h"
 #include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
@@ -492,7 +492,7 @@ TEST_F(GContactsTest, TellsWhyEachCallFailed) {
   TGGroup group{"6", "Kin"};
   const auto entry = "<entry>" + ID + "</entry>";
   const auto groups = Feeds + "groups/default/full";
-  const TGoogleCall calls[] = {
+  const TCallRow calls[] = {
       {"GetContacts", ReadContacts, {200, Feed(Ann)}, [&] { Component.GetContacts(); }},
       {"GetContactGroups",
        "GET " + groups + "?key=KEY&max-results=5000&v=3.0",
@@ -509,11 +509,11 @@ TEST_F(GContactsTest, TellsWhyEachCallFailed) {
        [&] { Component.AddGroup(group); }},
       {"UpdateGroup", "PUT " + groups + "/6?key=KEY&v=3.0", {200, entry}, [&] { Component.UpdateGroup(group); }},
   };
-  ExpectEachFailureTold(Service, Component, calls, AtomFailures);
+  ExpectEachFailureTold(Component, calls, AndProxyPage(GoogleAtomFailures));
   // These have no result to tell Google's answer from another 2xx.
   const auto photo = Feeds + "photos/media/default/c%401?key=KEY&v=3.0";
   const auto file = Folder.Write("a.png", "pixels");
-  const TGoogleCall unread[] = {
+  const TCallRow unread[] = {
       {"Delete",
        "POST " + Feeds + "contacts/default/full/c%401?key=KEY&v=3.0",
        {200},
@@ -522,7 +522,9 @@ TEST_F(GContactsTest, TellsWhyEachCallFailed) {
       {"DeleteImage", "POST " + photo, {200}, [&] { Component.DeleteImage(contact); }},
       {"DeleteGroup", "POST " + groups + "/6?key=KEY&v=3.0", {200}, [&] { Component.DeleteGroup(group); }},
   };
-  ExpectEachFailureTold(Service, Component, unread, std::span(AtomFailures).first(3));
+  ExpectEachFailureTold(Component, unread, GoogleAtomFailures);
+  ExpectUnreadFileTold(Component, Folder.Path("missing"),
+                       [&] { Component.UpdateImage(contact, Folder.Path("missing")); });
 }
 
 TEST_F(GContactsTest, SurvivesHostileAnswers) {

@@ -1,5 +1,5 @@
 #include "kalvern/personal/gplaces/VOVizodGPlaces.h"
-#include "tests/support/ServiceTest.h"
+#include "tests/support/FailedCalls.h"
 
 namespace kalvern::test {
 namespace {
@@ -84,6 +84,64 @@ TEST_F(GPlacesTest, ReadsDetailsAndCompletes) {
 
   Service.Expect(Api + "queryautocomplete/json?input=" + TrickyEncoded + "&key=s3cret").Reply(Predictions);
   EXPECT_EQ(Component.Autocomplete(Tricky), "pizza");
+}
+
+// The searches keep their own LastError text; these report through LastErrorDetail and the base's LastError.
+TEST_F(GPlacesTest, TellsWhyAReadFailed) {
+  // The Places API's status codes: Google refuses with 200 and says why in "status" and "error_message".
+  const TFailedAnswer answers[] = {
+      {"a throttle",
+       {200, R"({"error_message":"You have exceeded your daily request quota for this API.",)"
+             R"("html_attributions":[],"results":[],"status":"OVER_QUERY_LIMIT"})"},
+       "HTTP 200 OVER_QUERY_LIMIT: You have exceeded your daily request quota for this API."},
+      {"a revoked key",
+       {200, R"({"error_message":"The provided API key is invalid.","html_attributions":[],"results":[],)"
+             R"("status":"REQUEST_DENIED"})"},
+       "HTTP 200 REQUEST_DENIED: The provided API key is invalid."},
+      {"an outage",
+       {200, R"({"html_attributions":[],"results":[],"status":"UNKNOWN_ERROR"})"},
+       "HTTP 200 UNKNOWN_ERROR"},
+      {"a 503", {503, "<html><title>Error 503 (Server Error)!!1</title></html>"}, "HTTP 503"},
+      ProxyPage,
+  };
+  auto& place = Search();
+  const TCallRow reads[] = {
+      {"GetNextPlacesPage",
+       Api + "nearbysearch/json?pagetoken=<*>&key=s3cret",
+       {200, Page},
+       [&] {
+         const auto before = Component.Items.Count();
+         Component.GetNextPlacesPage();
+         return std::to_string(Component.Items.Count() - before);
+       },
+       "2",
+       "0"},
+      {"Autocomplete",
+       Api + "queryautocomplete/json?input=pi&key=s3cret",
+       {200, Predictions},
+       [&] { return Component.Autocomplete("pi"); },
+       "pizza",
+       ""},
+      // Finding nothing is no failure.
+      {"Autocomplete of nothing",
+       Api + "queryautocomplete/json?input=pi&key=s3cret",
+       {200, R"({"predictions":[],"status":"ZERO_RESULTS"})"},
+       [&] { return Component.Autocomplete("pi"); },
+       "",
+       ""},
+      {"GetDetails",
+       Api + "details/json?placeid=p%261&key=s3cret",
+       {200, Details},
+       [&] {
+         place.GetDetails(place);
+         return std::exchange(place.Phone, "mine");
+       },
+       "+39",
+       "mine"},
+  };
+  Component.LastError = "the search's";
+  ExpectEachFailureTold(Component, reads, answers);
+  EXPECT_EQ(Component.LastError, "the search's");
 }
 
 TEST_F(GPlacesTest, SurvivesHostileAnswers) {

@@ -1,5 +1,5 @@
 #include "kalvern/personal/gtasks/VOVizodGTasks.h"
-#include "tests/support/GoogleFailures.h"
+#include "tests/support/FailedCalls.h"
 #include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
@@ -224,7 +224,8 @@ TEST_F(GTasksTest, TellsWhyEachCallFailed) {
   TGTaskListItem home;
   home.Id = "L1";
   const std::string list = R"({"id":"L1","title":"Home"})";
-  const TGoogleCall listCalls[] = {
+  const auto answers = AndProxyPage(GoogleFailures);
+  const TCallRow listCalls[] = {
       // A failed next page keeps the token, and Google's page gives it again.
       {"GetNextTaskListItems",
        "GET " + Lists + "?key=KEY&pageToken=p%2B2",
@@ -237,26 +238,26 @@ TEST_F(GTasksTest, TellsWhyEachCallFailed) {
       {"AddTaskList", "POST " + Lists + "/?key=KEY", {200, list}, [&] { Component.AddTaskList("Home"); }},
       {"UpdateTaskList", "PUT " + Lists + "/L1?key=KEY", {200, list}, [&] { Component.UpdateTaskList(home); }},
   };
-  ExpectEachFailureTold(Service, Component, listCalls, JSONFailures);
+  ExpectEachFailureTold(Component, listCalls, answers);
 
   auto& tasks = ReadTasks();
   TGTaskItem task;
   task.Id = "t1";
   const std::string created = R"({"id":"t1","title":"Shop"})";
-  const TGoogleCall taskCalls[] = {
+  const TCallRow taskCalls[] = {
       {"GetNextTaskItems", "GET " + Tasks + "?key=KEY&pageToken=p%2B2", {200, Page}, [&] { tasks.GetNextTaskItems(); }},
       {"GetTaskItems", "GET " + Tasks + "?key=KEY&maxResults=100", {200, Page}, [&] { tasks.GetTaskItems(); }},
       {"AddTaskToList", "POST " + Tasks + "?key=KEY&parent=", {200, created}, [&] { tasks.AddTaskToList(task); }},
       {"UpdateTask", "PUT " + Tasks + "/t1?key=KEY", {200, created}, [&] { tasks.UpdateTask(task); }},
   };
-  ExpectEachFailureTold(Service, Component, taskCalls, JSONFailures);
+  ExpectEachFailureTold(Component, taskCalls, answers);
 
   // A deletion has no result to tell Google's answer from another 2xx.
-  const TGoogleCall deletions[] = {
+  const TCallRow deletions[] = {
       {"DeleteTaskList", "DELETE " + Lists + "/L1?key=KEY", {204}, [&] { Component.DeleteTaskList(home); }},
       {"DeleteTask", "DELETE " + Tasks + "/t1?key=KEY&access_token=acc3ss", {204}, [&] { tasks.DeleteTask(task); }},
   };
-  ExpectEachFailureTold(Service, Component, deletions, std::span(JSONFailures).first(4));
+  ExpectEachFailureTold(Component, deletions, GoogleFailures);
 }
 
 TEST_F(GTasksTest, SurvivesHostileAnswers) {

@@ -338,6 +338,7 @@ TEST_F(PryvTest, TellsWhyACallFailed) {
        2},
   };
   ExpectEachFailureTold(Component, calls, answers);
+  ExpectUnreadFileTold(Component, Folder.Path("missing"), [&] { Component.AddEvent(event, Folder.Path("missing")); });
   const TCallRow posts[] = {
       {"AddEvent",
        "POST " + Api + "events",

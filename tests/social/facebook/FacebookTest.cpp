@@ -496,6 +496,8 @@ TEST_F(FacebookTest, TellsWhyACallFailed) {
        ""},
   };
   ExpectEachFailureTold(Component, reads, answers);
+  ExpectUnreadFileTold(Component, Folder.Path("missing"),
+                       [&] { return Component.PostImage("hi", Folder.Path("missing")); });
   // These give Facebook's answer, whatever it is.
   const auto given = [](const std::string&) { return ""; };
   const TCallRow writes[] = {

@@ -1,6 +1,6 @@
 #include "kalvern/platform/system/PrivateFiles.h"
 #include "kalvern/social/picasa/VOVizodPicasa.h"
-#include "tests/support/GoogleFailures.h"
+#include "tests/support/FailedCalls.h"
 #include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
@@ -333,7 +333,9 @@ TEST_F(PicasaTest, TellsWhyEachCallFailed) {
   photo.Author.ID = "u1";
   bool more = false;
   const auto file = Folder.Write("sea.png", "IMAGE");
-  const TGoogleCall calls[] = {
+  ExpectUnreadFileTold(Component, Folder.Path("missing"),
+                       [&] { Component.UploadPhoto(album, Folder.Path("missing")); });
+  const TCallRow calls[] = {
       {"GetPhotos",
        "GET " + Feeds + "user/default/albumid/a%2F1?imgmax=d&alt=json&key=KEY",
        {200, Feed(Photo)},
@@ -351,18 +353,19 @@ TEST_F(PicasaTest, TellsWhyEachCallFailed) {
        {201, Entry(Photo)},
        [&] { Component.UploadPhoto(album, file); }},
       {"CreateAlbum", "POST " + Own, {201, Entry(Album)}, [&] { Component.CreateAlbum(album); }},
+      // Last, since it replaces the albums.
       {"GetAlbums", "GET " + Own, {200, Feed(Album)}, [&] { Component.GetAlbums(); }},
   };
-  ExpectEachFailureTold(Service, Component, calls, AtomFailures);
+  ExpectEachFailureTold(Component, calls, AndProxyPage(GoogleAtomFailures));
   // Picasa answers these with a 200 alone.
   auto& read = Component.Albums[0];
-  const TGoogleCall unread[] = {
+  const TCallRow unread[] = {
       {"UpdateAlbum", "PUT " + Entries + "a%2F1/9?v=2&key=KEY", {200}, [&] { Component.UpdateAlbum(read); }},
       {"UpdatePhoto", "PUT " + Entries + "a1/photoid/p1?v=2&key=KEY", {200}, [&] { Component.UpdatePhoto(photo); }},
       {"DeleteAlbum", "DELETE " + Entries + "a%2F1?key=KEY", {200}, [&] { Component.DeleteAlbum(read); }},
       {"DeletePhoto", "DELETE " + Entries + "a1/photoid/p1?key=KEY", {200}, [&] { Component.DeletePhoto(photo); }},
   };
-  ExpectEachFailureTold(Service, Component, unread, std::span(AtomFailures).first(3));
+  ExpectEachFailureTold(Component, unread, GoogleAtomFailures);
 }
 
 TEST_F(PicasaTest, SurvivesHostileAnswers) {

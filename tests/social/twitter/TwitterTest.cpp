@@ -376,6 +376,8 @@ TEST_F(TwitterTest, TellsWhyACallFailed) {
        ""},
   };
   ExpectEachFailureTold(Component, reads, answers);
+  ExpectUnreadFileTold(Component, Folder.Path("missing"),
+                       [&] { return Component.TweetWithMedia("hi", Folder.Path("missing")); });
   const TCallRow writes[] = {
       {"Tweet",
        "POST " + Api + "statuses/update.json",

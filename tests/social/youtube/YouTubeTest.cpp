@@ -1,5 +1,5 @@
 #include "kalvern/social/youtube/VOVizodYouTube.h"
-#include "tests/support/GoogleFailures.h"
+#include "tests/support/FailedCalls.h"
 #include "tests/support/WriteBack.h"
 
 namespace kalvern::test {
@@ -173,14 +173,14 @@ TEST_F(YouTubeTest, FreesOnlyAVideoThatWasDeleted) {
 }
 
 TEST_F(YouTubeTest, TellsWhyEachCallFailed) {
-  std::vector<TGoogleFailure> failures(std::begin(JSONFailures), std::end(JSONFailures));
-  failures.insert(failures.begin(), QuotaExceeded);
+  std::vector<TFailedAnswer> failures = {YouTubeQuotaExceeded};
+  failures.insert(failures.end(), std::begin(GoogleFailures), std::end(GoogleFailures));
   TYouTubeVideo video;
   video.ID = "v&1";
   video.CategoryID = 22;
   const auto file = Folder.Write("film.mp4", "FILM");
   const auto snippet = Api + "videos?id=v%261&part=snippet" + Key;
-  const TGoogleCall calls[] = {
+  const TCallRow calls[] = {
       {"GetFirstVideos", Search + "&maxResults=5" + Key, {200, Page}, [&] { Component.GetFirstVideos(5); }},
       // A failed next page keeps the token, and YouTube's page gives it again.
       {"GetNextVideos",
@@ -195,17 +195,17 @@ TEST_F(YouTubeTest, TellsWhyEachCallFailed) {
       {"UpdateVideo", "PUT " + snippet, {200, Details}, [&] { Component.UpdateVideo(&video); }},
       {"UploadVideo", Upload + Key, {200, R"({"id":"new"})"}, [&] { Component.UploadVideo(file); }},
   };
-  ExpectEachFailureTold(Service, Component, calls, failures);
+  ExpectEachFailureTold(Component, calls, AndProxyPage(failures));
+  ExpectUnreadFileTold(Component, Folder.Path("missing"), [&] { Component.UploadVideo(Folder.Path("missing")); });
   // YouTube answers these with a 204 alone.
-  failures.pop_back();
-  const TGoogleCall unread[] = {
+  const TCallRow unread[] = {
       {"SetRating",
        "POST " + Api + "videos/rate?id=v%261&rating=like&key=KEY",
        {204},
        [&] { Component.SetRating(&video, yrLike); }},
       {"DeleteVideo", "DELETE " + Api + "videos?id=v%261" + Key, {204}, [&] { Component.DeleteVideo("v&1"); }},
   };
-  ExpectEachFailureTold(Service, Component, unread, failures);
+  ExpectEachFailureTold(Component, unread, failures);
 }
 
 TEST_F(YouTubeTest, SurvivesHostileAnswers) {

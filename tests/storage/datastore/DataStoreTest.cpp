@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "kalvern/storage/datastore/VOVizodDropBoxDataStore.h"
-#include "tests/support/ServiceTest.h"
+#include "tests/support/FailedCalls.h"
 
 namespace kalvern::test {
 namespace {
@@ -121,6 +121,32 @@ TEST_F(DataStoreTest, ReadsTypedRowsAndKeepsThemOnAFailure) {
                                                    {"none", ""},
                                                    {"Text", {}}};
   for (const auto& [name, value] : fields) EXPECT_EQ(store.Rows[0].Fields.FieldByName(name), value) << name;
+}
+
+// The reads report through LastErrorDetail and the base's LastError; LastError's text stays that of the changes.
+TEST_F(DataStoreTest, TellsWhyAReadFailed) {
+  auto& store = Open();
+  const TCallRow reads[] = {
+      {"GetDataStores",
+       "GET " + Api + "list_datastores",
+       {200, Stores},
+       [&] {
+         Component.GetDataStores();
+         const auto count = std::to_string(Component.DataStoreList.Count());
+         Component.DataStoreList.Clear();
+         return count;
+       },
+       "2",
+       "0"},
+      {"GetRecords",
+       "GET " + Api + "get_snapshot?handle=h",
+       {200, R"({"rows":[{"tid":"tasks","rowid":"1","data":{}}]})"},
+       [&] { return std::to_string(store.GetRecords()); },
+       "1",
+       "0"},
+  };
+  ExpectEachFailureTold(Component, reads, AndProxyPage(DropboxFailures));
+  EXPECT_EQ(Component.LastError(), "");
 }
 
 TEST_F(DataStoreTest, SendsEachChangeAgainstTheRevisionOfTheLast) {

@@ -1,5 +1,6 @@
 #include "kalvern/storage/dropbox/VOVizodDropBox.h"
 #include "tests/support/DriveBehaviour.h"
+#include "tests/support/FailedCalls.h"
 
 namespace kalvern::test {
 namespace {
@@ -148,6 +149,49 @@ TEST_F(DropboxTest, GathersTheHitsOfAllSearches) {
       .Expect(Api + "search/dropbox/" + ReplaceAll(TrickyInPath, "%2F", "/") + "?root=dropbox&query=" + TrickyEncoded)
       .Reply('[' + InnerEntry + ']');
   EXPECT_EQ(Tree(Component.Search(Tricky, Tricky)), "/Docs/[] /Docs/inner.txt:5");
+}
+
+TEST_F(DropboxTest, TellsWhyAReadFailed) {
+  const auto path = [](const TDropBoxItem* item) { return item ? item->FileName : "nullptr"; };
+  const TCallRow reads[] = {
+      {"GetAccountInfo",
+       Api + "account/info",
+       {200, R"({"display_name":"A","uid":1})"},
+       [&] {
+         Component.GetAccountInfo();
+         return std::exchange(Component.Info.UserName, "mine");
+       },
+       "A",
+       "mine"},
+      {"GetFileInfo",
+       Api + "metadata/dropbox/Docs/inner.txt?root=dropbox",
+       {200, InnerEntry},
+       [&] { return path(Component.GetFileInfo("Docs/inner.txt")); },
+       "/Docs/inner.txt",
+       "nullptr"},
+      // Dropbox still describes a path that was deleted: that is its answer, and no failure.
+      {"GetFileInfo of a deleted path",
+       Api + "metadata/dropbox/Old?root=dropbox",
+       {200, R"({"path":"/Old","is_deleted":true})"},
+       [&] { return path(Component.GetFileInfo("Old")); },
+       "nullptr",
+       "nullptr"},
+      {"Search",
+       Api + "search/dropbox/?root=dropbox&query=a",
+       {200, '[' + DocsEntry + ']'},
+       [&] {
+         auto& hits = Component.Search("", "a");
+         const auto count = std::to_string(hits.Count());
+         hits.Clear();
+         return count;
+       },
+       "1",
+       "0"},
+  };
+  ExpectEachFailureTold(Component, reads, AndProxyPage(DropboxFailures));
+  const TFailedAnswer unknown = {
+      "an unknown path", {404, R"({"error": "Path '/Docs/inner.txt' not found"})"}, "HTTP 404 Path <*> not found"};
+  ExpectEachFailureTold(Component, {&reads[1], 1}, {&unknown, 1});
 }
 
 TEST_F(DropboxTest, ActsOnTheTruePathOfAnItemOutsideItsFolder) {

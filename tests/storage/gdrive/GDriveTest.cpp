@@ -1,6 +1,6 @@
 #include "kalvern/storage/gdrive/VOVizodGDrive.h"
 #include "tests/support/DriveBehaviour.h"
-#include "tests/support/GoogleFailures.h"
+#include "tests/support/FailedCalls.h"
 
 namespace kalvern::test {
 namespace {
@@ -153,11 +153,12 @@ TEST_F(GDriveTest, SaysWhatGoogleSaidOfAPageThatIsNoListing) {
   std::vector<std::pair<TReply, std::string>> rows = {
       {{403, NotConfigured},
        "No drive info returned. Verify that the Drive API is turned on in the Google services panel"},
-      {{503, ProxyPage, {"Retry-After: 30"}}, "No drive info returned: HTTP 503"},
+      {{503, ProxyPage.Reply.Body, {"Retry-After: 30"}}, "No drive info returned: HTTP 503"},
       {{503, R"({"error":{"errors":[{"reason":"backendError"}],"code":503}})"},
        "No drive info returned: HTTP 503 backendError"},
   };
-  for (const auto& [reply, detail] : JSONFailures) rows.emplace_back(reply, "No drive info returned: " + detail);
+  for (const auto& [name, reply, detail] : AndProxyPage(GoogleFailures))
+    rows.emplace_back(reply, "No drive info returned: " + detail);
   for (const auto& [reply, thrown] : rows) {
     const auto detail = reply.Body == NotConfigured ? "No drive info returned: HTTP 403 accessNotConfigured: Access "
                                                       "Not Configured. Drive API has not been used in project 12 "
@@ -199,7 +200,7 @@ TEST_F(GDriveTest, TellsWhyEachCallFailed) {
   TGDriveItem item;
   item.ID = "12";
   const auto file = Folder.Write("up.txt", "hello");
-  const TGoogleCall calls[] = {
+  const TCallRow calls[] = {
       {"GetFileInfo",
        "GET " + Files + "1?" + Token,
        {200, Resource("1", "a", "0")},
@@ -214,16 +215,17 @@ TEST_F(GDriveTest, TellsWhyEachCallFailed) {
        {200, Resource("12", "top.txt", "0")},
        [&] { Component.Update(&item, file); }},
   };
-  ExpectEachFailureTold(Service, Component, calls, JSONFailures);
+  ExpectEachFailureTold(Component, calls, AndProxyPage(GoogleFailures));
+  ExpectUnreadFileTold(Component, Folder.Path("missing"), [&] { Component.Update(&item, Folder.Path("missing")); });
   // Google answers these with no result.
-  const TGoogleCall unread[] = {
+  const TCallRow unread[] = {
       {"SetPublicShare", "POST " + Files + "12/permissions/?" + Token, {200, "{}"}, [&] { top.SetPublicShare(true); }},
       {"SetPublicShare(false)",
        "DELETE " + Files + "12/permissions/anyone/?" + Token,
        {204},
        [&] { top.SetPublicShare(false); }},
   };
-  ExpectEachFailureTold(Service, Component, unread, std::span(JSONFailures).first(4));
+  ExpectEachFailureTold(Component, unread, GoogleFailures);
 }
 
 TEST_F(GDriveTest, ReadsAndCopiesOneFile) {
@@ -265,7 +267,7 @@ TEST_F(GDriveTest, SendsNoContentWithoutAnID) {
     EXPECT_EQ(Thrown([&] { Component.Upload(nullptr, file, Tricky); }), "Upload Error: " + answer);
   }
   EXPECT_EQ(std::tuple(Component.LastError(), Component.LastErrorDetail()), std::tuple(heInvalidAnswer, "HTTP 200"));
-  ExpectMetadata(Service, "<*>").Reply(401, JSONFailures[2].Reply.Body);
+  ExpectMetadata(Service, "<*>").Reply(401, GoogleFailures[2].Reply.Body);
   Thrown([&] { Component.Upload(nullptr, file); });
   EXPECT_EQ(Component.LastErrorDetail(), "HTTP 401 authError: Invalid Credentials");
 }
