@@ -169,6 +169,31 @@ TEST_F(Transport, CarriesNothingFromOneRequestToTheNext) {
   EXPECT_EQ(Service.Requests()[0].Header("Content-Length") + Service.Requests()[1].Header("Content-Length"), "0");
 }
 
+TEST_F(Transport, SendsEachRequestAsAskedWhateverWentBeforeOnTheThread) {
+  const auto upload = [&] {
+    TMemoryStream stream("whole");
+    Component.HttpsPut(URL, stream, {}, "", hcPutData);
+  };
+  const struct {
+    std::function<void()> Send;
+    std::string Request, Body;
+  } requests[] = {
+      {[&] { Component.HttpsPost(Host, "/r", {}, "a=1", Response); }, "POST" + Line, "a=1"},
+      {[&] { Component.HttpsGet(URL); }, "GET" + Line, ""},
+      {upload, "PUT" + Line, "whole"},
+      {[&] { Component.HttpsGet(URL); }, "GET" + Line, ""},
+      {upload, "PUT" + Line, "whole"},
+      {[&] { Component.HttpsDelete(Host, "/r", {}, Response); }, "DELETE" + Line, ""},
+  };
+  for (const auto& [send, request, body] : requests) {
+    Service.Expect(request).Body(body);
+    send();
+  }
+  std::string lengths;
+  for (const auto& request : Service.Requests()) lengths += request.Header("Content-Length") + ';';
+  EXPECT_EQ(lengths, "3;;5;;5;;");
+}
+
 TEST_F(Transport, StreamsFromThePositionAndGivesTheAnswersHeaders) {
   TMemoryStream stream("skip" + std::string(3000, 'x'));
   stream.Position = 4;
@@ -207,6 +232,16 @@ TEST_F(Transport, RepeatsOnlyAReadWhenAKeptConnectionDies) {
   Service.Expect("GET" + Line).Reply("again");
   Component.HttpsGet(URL);
   EXPECT_EQ(Component.HttpsGet(URL), "again");
+}
+
+TEST_F(Transport, RepeatsAReadEachTimeAKeptConnectionDies) {
+  for (int death = 1; death <= 7; ++death) {  // more often than libcurl repeats on one handle
+    Service.Expect("GET" + Line);
+    Service.Expect("GET" + Line).End(CutBeforeAnswer);
+    Service.Expect("GET" + Line).Reply("again");
+    Component.HttpsGet(URL);
+    EXPECT_EQ(Thrown([&] { Response = Component.HttpsGet(URL); }) + Response, "(nothing thrown)again") << death;
+  }
 }
 
 TEST_F(Transport, PostsAfterTheHostClosedAnIdleConnection) {

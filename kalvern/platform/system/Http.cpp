@@ -221,7 +221,9 @@ class TClient : public TBirth {
   CURL* FHandle = CurlReady ? curl_easy_init() : nullptr;
 };
 
-/// A client on loan from the calling thread, which keeps idle ones and their connections.
+/// A client on loan from the calling thread, which keeps idle ones and their connections. A kept handle keeps the
+/// options that are the same for every request, and each transfer sets all the others, so that nothing of one request
+/// reaches the next without the cost of clearing and setting them all again.
 class TLoan {
  public:
   TLoan() {
@@ -241,22 +243,23 @@ class TLoan {
       FOwn = std::make_unique<TConnections>();
       FConnections = FOwn.get();
     }
-    if (!FClient) FClient = std::make_unique<TClient>();
+    FFresh = !FClient;
+    if (FFresh) FClient = std::make_unique<TClient>();
     if (Handle()) FConnections->Prepare();
   }
   TLoan(const TLoan&) = delete;
   TLoan& operator=(const TLoan&) = delete;
   ~TLoan() {
-    if (!Handle() || FOwn) return;
-    curl_easy_reset(Handle());  // nothing of this user's stays
-    // libcurl 7 keeps the receive buffer of a transfer that failed to resolve a name, and refuses a buffer size while
-    // it has one: such a handle would fail every later request, so it goes. Its connections stay in the share.
-    if (curl_easy_setopt(Handle(), CURLOPT_BUFFERSIZE, BufferSize) != CURLE_OK) return;
+    if (!Handle() || FOwn || !FKept) return;  // a handle that goes leaves its connections in the share
     if (auto* kept = Kept()) kept->Idle.push_back(std::move(FClient));
   }
 
   CURL* Handle() const { return FClient->Handle(); }
   TConnections* Connections() const { return FConnections; }
+  /// Whether the handle is new, and so has none of the options that stay with it yet.
+  bool Fresh() const { return FFresh; }
+  /// Gives the handle back to the thread at the end of the loan; without this call it goes.
+  void Keep() { FKept = true; }
 
  private:
   struct TKept {
@@ -278,6 +281,7 @@ class TLoan {
   std::unique_ptr<TConnections> FOwn;
   TConnections* FConnections = nullptr;
   std::unique_ptr<TClient> FClient;
+  bool FFresh = false, FKept = false;
 };
 
 /// One request and its answer, without redirects.
@@ -289,6 +293,12 @@ class TTransfer {
         FURL(url),
         FListener(listener),
         FStart(request.BodyStream ? request.BodyStream->Position : 0) {}
+  TTransfer(const TTransfer&) = delete;
+  TTransfer& operator=(const TTransfer&) = delete;
+  ~TTransfer() {
+    // libcurl may write its words into the buffer until the option is set again, and the handle may outlive this.
+    if (FLoan.Handle()) curl_easy_setopt(FLoan.Handle(), CURLOPT_ERRORBUFFER, nullptr);
+  }
 
   THttpResult Run() {
     if (!FLoan.Handle()) return {heInternal, TStep::Open};
@@ -314,6 +324,10 @@ class TTransfer {
     if (Cut())
       return Failed(heConnectionAborted, "The answer had no length, and its connection ended without close_notify");
     TellSent();
+    // libcurl keeps more of a transfer than its options: the repeats on dead connections add up to its bound for them,
+    // and a failed transfer may keep its buffer. So only a handle whose transfer took one attempt and succeeded stays;
+    // one that held a password goes with it.
+    if (FAttempts == 1 && FRequest.UserName.empty()) FLoan.Keep();
     return std::move(FResult);
   }
 
@@ -333,6 +347,11 @@ class TTransfer {
   void Set(CURLoption option, auto value) {
     const CURLcode code = curl_easy_setopt(FLoan.Handle(), option, value);
     if (FRefused == CURLE_OK) FRefused = code;
+  }
+
+  /// For an option that is the same for every request on the handle: set once, when the handle is new.
+  void Fix(CURLoption option, auto value) {
+    if (FLoan.Fresh()) Set(option, value);
   }
 
   template <class T>
@@ -368,34 +387,36 @@ class TTransfer {
       const auto resource = PercentEncode(url.Resource, printable);
       Set(CURLOPT_URL, (FRequest.URL.substr(0, FRequest.URL.size() - url.Resource.size()) + resource).c_str());
     }
-    Set(CURLOPT_PATH_AS_IS, 1L);
-    Set(CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
-    Set(CURLOPT_NOSIGNAL, 1L);
-    Set(CURLOPT_MAXCONNECTS, 16L);
+    Fix(CURLOPT_PATH_AS_IS, 1L);
+    Fix(CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
+    Fix(CURLOPT_NOSIGNAL, 1L);
+    Fix(CURLOPT_MAXCONNECTS, 16L);
     Set(CURLOPT_CONNECTTIMEOUT, long{HttpTimeouts.Connect});
     // libcurl's own check for a stall averages the speed over several seconds, and so ends a transfer that stops after
     // a burst that much later. Here the bound runs from the last byte that moved either way; libcurl calls at least
     // once a second.
-    Set(CURLOPT_NOPROGRESS, 0L);
+    Fix(CURLOPT_NOPROGRESS, 0L);
     Set(CURLOPT_XFERINFODATA, this);
-    Set(
+    Fix(
         CURLOPT_XFERINFOFUNCTION, +[](TTransfer* self, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
           return self->Moving(received + sent) ? 0 : 1;
         });
-    Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    Fix(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     Set(CURLOPT_ERRORBUFFER, &FDetail[0]);
-    Set(CURLOPT_SHARE, FLoan.Connections()->Share());
-    Set(CURLOPT_OPENSOCKETDATA, FLoan.Connections());
-    Set(CURLOPT_OPENSOCKETFUNCTION, TConnections::Open);
-    Set(CURLOPT_CLOSESOCKETDATA, FLoan.Connections());
-    Set(CURLOPT_CLOSESOCKETFUNCTION, TConnections::Close);
+    Fix(CURLOPT_SHARE, FLoan.Connections()->Share());
+    Fix(CURLOPT_OPENSOCKETDATA, FLoan.Connections());
+    Fix(CURLOPT_OPENSOCKETFUNCTION, TConnections::Open);
+    Fix(CURLOPT_CLOSESOCKETDATA, FLoan.Connections());
+    Fix(CURLOPT_CLOSESOCKETFUNCTION, TConnections::Close);
+    // Set each time, to libcurl's own where the variable is not, since the variables may change between requests.
+    static const auto* const defaults = curl_version_info(CURLVERSION_NOW);
     const auto [file, folder] = CertificateVariables();
-    if (file && *file) Set(CURLOPT_CAINFO, file);
-    if (folder && *folder) Set(CURLOPT_CAPATH, folder);
+    Set(CURLOPT_CAINFO, file && *file ? file : defaults->cainfo);
+    Set(CURLOPT_CAPATH, folder && *folder ? folder : defaults->capath);
 
     // libcurl 7 accepts a TLS connection that ends without close_notify as the end of an answer that has no length.
     // OpenSSL tells of each alert that it reads, so the answer is taken only when the host said that it is whole.
-    Set(
+    Fix(
         CURLOPT_SSL_CTX_FUNCTION, +[](CURL*, void* context, void*) {
           SSL_CTX_set_info_callback(static_cast<SSL_CTX*>(context), [](const SSL*, int where, int alert) {
             if ((where & SSL_CB_READ_ALERT) == SSL_CB_READ_ALERT && (alert & 0xFF) == SSL_AD_CLOSE_NOTIFY && Running)
@@ -407,10 +428,11 @@ class TTransfer {
     // libcurl repeats a request whose kept connection died before the answer: a second payment, a second post. Each
     // attempt is announced here, once the connection is there and before the request goes to it.
     Set(CURLOPT_PREREQDATA, this);
-    Set(
+    Fix(
         CURLOPT_PREREQFUNCTION, +[](TTransfer* self, char*, char*, int, int) {
           // A connection can also die after the host took the request: only a reading one is safe to repeat.
           const bool reads = self->FRequest.Verb == "GET" || self->FRequest.Verb == "HEAD";
+          ++self->FAttempts;
           self->FRepeatRefused = std::exchange(self->FResult.Sent, true) && !reads;
           self->FMovedAt = TClock::now();  // the connection is there: from now on the bound for a stall holds
           if (self->FRepeatRefused) self->FResult.Detail = self->FDetail;  // why the first attempt ended
@@ -439,6 +461,7 @@ class TTransfer {
 
   void SetBody() {
     const auto& verb = FRequest.Verb;
+    Set(CURLOPT_HTTPGET, 1L);  // no upload, body or HEAD of a request before on this handle
     Set(CURLOPT_CUSTOMREQUEST, verb.c_str());
     FSize = FRequest.BodyStream ? std::max<std::int64_t>(FRequest.BodyStream->Size() - FStart, 0)
                                 : std::ssize(FRequest.Body);
@@ -463,11 +486,11 @@ class TTransfer {
   }
 
   void SetAnswer() {
-    Set(CURLOPT_BUFFERSIZE, BufferSize);
+    Fix(CURLOPT_BUFFERSIZE, BufferSize);
     Set(CURLOPT_HEADERDATA, this);
-    Set(CURLOPT_HEADERFUNCTION, Callback<&TTransfer::TakeHeader>);
+    Fix(CURLOPT_HEADERFUNCTION, Callback<&TTransfer::TakeHeader>);
     Set(CURLOPT_WRITEDATA, this);
-    Set(CURLOPT_WRITEFUNCTION, Callback<&TTransfer::TakeBody>);
+    Fix(CURLOPT_WRITEFUNCTION, Callback<&TTransfer::TakeBody>);
   }
 
   std::size_t ReadBody(std::span<char> buffer) {
@@ -552,6 +575,7 @@ class TTransfer {
   const TURLParts& FURL;
   THttpListener& FListener;
   std::int64_t FStart, FSize = 0, FHandedOver = 0, FReceived = 0, FMoved = 0;
+  int FAttempts = 0;
   bool FRepeatRefused = false, FHeadersWhole = false, FRedirected = false, FChunked = false, FClosedByHost = false,
        FTooLarge = false, FStalled = false;
   const std::chrono::seconds FStall{HttpTimeouts.Stall};
@@ -563,7 +587,7 @@ class TTransfer {
   /// The request's header lines, and the list that libcurl reads of them.
   std::vector<std::string> FLines;
   std::vector<curl_slist> FList;
-  TLoan FLoan;  // last, so that the handle forgets the members above before they go
+  TLoan FLoan;
 };
 
 thread_local TTransfer* TTransfer::Running = nullptr;
