@@ -99,15 +99,14 @@ bool IsToken(std::string_view text) {
          std::ranges::all_of(text, [](char c) { return IsAlphanumeric(c) || IsOneOf(c, "!#$%&'*+-.^_`|~"); });
 }
 
-/// Whether the text holds no CR, LF or NUL. This and ResourceStart read each character once, where find_first_of would
-/// search its set for each.
+/// Whether the text holds no CR, LF or NUL. Each search compares many characters at once, where a loop over the
+/// characters would take one at a time: three of them cost a request less than one such loop over its agent.
 bool IsOneLine(std::string_view text) {
-  // One comparison for nearly every character: all three are below '\x0E'.
-  return std::ranges::none_of(
-      text, [](char c) { return static_cast<unsigned char>(c) <= '\r' && (c == '\r' || c == '\n' || c == '\0'); });
+  return text.find('\r') == text.npos && text.find('\n') == text.npos && text.find('\0') == text.npos;
 }
 
-/// Where the path, the query or the fragment of an address starts: at its first '/', '?' or '#', or at its end.
+/// Where the path, the query or the fragment of an address starts: at its first '/', '?' or '#', or at its end. This
+/// reads each character once, where find_first_of would search its set for each.
 std::size_t ResourceStart(std::string_view url) {
   return static_cast<std::size_t>(std::ranges::find_if(url, [](char c) { return c == '/' || c == '?' || c == '#'; }) -
                                   url.begin());
@@ -139,6 +138,9 @@ std::pair<const char*, const char*> CertificateVariables() {
 
 // While the library loads, so that OpenSSL's clean-up at exit comes after the destructors of the program's objects.
 const bool CurlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+const curl_version_info_data* const Curl = curl_version_info(CURLVERSION_NOW);
+
+std::string OrEmpty(const char* text) { return text ? text : ""; }
 
 /// The forks of this process so far, counted in each child, so that a request need not ask the kernel for its process.
 std::atomic<int> Forks = 0;
@@ -217,6 +219,9 @@ class TClient : public TBirth {
 
   CURL* Handle() const { return FHandle; }
 
+  /// The certificate file and folder that the handle has, at first libcurl's own; empty for none.
+  std::string CertificateFile = OrEmpty(Curl->cainfo), CertificateFolder = OrEmpty(Curl->capath);
+
  private:
   CURL* FHandle = CurlReady ? curl_easy_init() : nullptr;
 };
@@ -255,6 +260,7 @@ class TLoan {
   }
 
   CURL* Handle() const { return FClient->Handle(); }
+  TClient& Client() const { return *FClient; }
   TConnections* Connections() const { return FConnections; }
   /// Whether the handle is new, and so has none of the options that stay with it yet.
   bool Fresh() const { return FFresh; }
@@ -354,6 +360,14 @@ class TTransfer {
     if (FLoan.Fresh()) Set(option, value);
   }
 
+  /// For a path that libcurl copies: set only when it is not the one that the handle `has`.
+  void SetPath(CURLoption option, std::string& has, const char* path) {
+    const std::string_view wanted = path ? path : "";
+    if (has == wanted) return;
+    Set(option, path);
+    has = wanted;
+  }
+
   template <class T>
   T Info(CURLINFO what) const {
     T value{};
@@ -408,11 +422,10 @@ class TTransfer {
     Fix(CURLOPT_OPENSOCKETFUNCTION, TConnections::Open);
     Fix(CURLOPT_CLOSESOCKETDATA, FLoan.Connections());
     Fix(CURLOPT_CLOSESOCKETFUNCTION, TConnections::Close);
-    // Set each time, to libcurl's own where the variable is not, since the variables may change between requests.
-    static const auto* const defaults = curl_version_info(CURLVERSION_NOW);
+    // The variables may change between requests; where one is not set, libcurl's own holds.
     const auto [file, folder] = CertificateVariables();
-    Set(CURLOPT_CAINFO, file && *file ? file : defaults->cainfo);
-    Set(CURLOPT_CAPATH, folder && *folder ? folder : defaults->capath);
+    SetPath(CURLOPT_CAINFO, FLoan.Client().CertificateFile, file && *file ? file : Curl->cainfo);
+    SetPath(CURLOPT_CAPATH, FLoan.Client().CertificateFolder, folder && *folder ? folder : Curl->capath);
 
     // libcurl 7 accepts a TLS connection that ends without close_notify as the end of an answer that has no length.
     // OpenSSL tells of each alert that it reads, so the answer is taken only when the host said that it is whole.
