@@ -488,6 +488,31 @@ TEST_F(Transport, TellsWhyItDoesNotTrustAHostsCertificate) {
       .join();
 }
 
+TEST_F(Transport, TrustsTheAuthoritiesThatTheVariableNamesAtEachRequest) {
+  const std::string trusted = std::getenv("SSL_CERT_FILE");
+  const TFinally restore([&] {
+    Service.PresentUntrustedCertificate(false);
+    setenv("SSL_CERT_FILE", trusted.c_str(), 1);
+  });
+  Service.Otherwise({200, "trusted"});
+  std::jthread([&] {  // one handle, kept from each request to the next; each host needs a connection of its own
+    const auto get = [&](const std::string& host) {
+      try {
+        return Component.HttpsGet(Service.Local("https://" + host + "/r"));
+      } catch (const ETransferError& error) {
+        return error.Detail();
+      }
+    };
+    EXPECT_EQ(get("a.example"), "trusted");
+    Service.PresentUntrustedCertificate(true);
+    setenv("SSL_CERT_FILE", Service.UntrustedAuthorityFile().c_str(), 1);
+    EXPECT_EQ(get("b.example"), "trusted");
+    unsetenv("SSL_CERT_FILE");  // the system's authorities, which know neither of the service's
+    EXPECT_EQ(get("c.example"), "SSL certificate problem: unable to get local issuer certificate");
+  })
+      .join();
+}
+
 TEST_F(Transport, LeavesTheNextRequestWholeAfterAFailure) {
   const auto port = Host.substr(Host.find(':'));
   // On a host of its own, so that a failure that ends its own connection cannot touch the one kept for it.
