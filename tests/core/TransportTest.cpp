@@ -244,11 +244,20 @@ TEST_F(Transport, RepeatsAReadEachTimeAKeptConnectionDies) {
   }
 }
 
-TEST_F(Transport, PostsAfterTheHostClosedAnIdleConnection) {
-  Service.Expect("GET" + Line).Reply(200, "", {"Content-Length: 0"}).End(ClosedWithoutLength);
-  Service.Expect("POST" + Line);
-  Component.HttpsGet(URL);
-  EXPECT_EQ(Post(), "(nothing thrown)");
+TEST_F(Transport, SendsAfterTheHostClosedAnIdleConnection) {
+  const struct {
+    std::string Verb;
+    std::function<std::string()> Send;
+  } forms[] = {
+      {"POST", [&] { return Post(); }},
+      {"GET", [&] { return Thrown([&] { Response = Component.HttpsGet(URL); }) + Response; }},
+  };
+  for (const auto& [verb, send] : forms) {
+    Service.Expect("GET" + Line).Reply(200, "", {"Content-Length: 0"}).End(ClosedWithoutLength);
+    Service.Expect(verb + Line).Reply("sent");
+    Component.HttpsGet(URL);
+    EXPECT_EQ(send(), verb == "GET" ? "(nothing thrown)sent" : "(nothing thrown)") << verb;
+  }
 }
 
 TEST_F(Transport, SharesNoConnectionWithAForkedProcess) {

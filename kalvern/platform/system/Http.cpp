@@ -177,7 +177,8 @@ class TConnections : public TBirth {
   /// nullptr when libcurl could make none.
   CURLSH* Share() const { return FShare; }
 
-  /// Before each request.
+  /// Before each request that must not be sent again. A read needs none of it: when its kept connection turns out to
+  /// be dead, libcurl sends it again over a new one, which costs less than a system call for each request.
   void Prepare() {
     // A host that closes an idle connection says so first, and libcurl 7 takes those bytes for a sign of life. It would
     // send the request into the void, which a POST does not survive. Without them it sees the end and connects anew.
@@ -250,7 +251,6 @@ class TLoan {
     }
     FFresh = !FClient;
     if (FFresh) FClient = std::make_unique<TClient>();
-    if (Handle()) FConnections->Prepare();
   }
   TLoan(const TLoan&) = delete;
   TLoan& operator=(const TLoan&) = delete;
@@ -308,6 +308,7 @@ class TTransfer {
 
   THttpResult Run() {
     if (!FLoan.Handle()) return {heInternal, TStep::Open};
+    if (!Reads()) FLoan.Connections()->Prepare();
     SetConnection();
     SetHeaders();
     SetBody();
@@ -444,9 +445,8 @@ class TTransfer {
     Fix(
         CURLOPT_PREREQFUNCTION, +[](TTransfer* self, char*, char*, int, int) {
           // A connection can also die after the host took the request: only a reading one is safe to repeat.
-          const bool reads = self->FRequest.Verb == "GET" || self->FRequest.Verb == "HEAD";
           ++self->FAttempts;
-          self->FRepeatRefused = std::exchange(self->FResult.Sent, true) && !reads;
+          self->FRepeatRefused = std::exchange(self->FResult.Sent, true) && !self->Reads();
           self->FMovedAt = TClock::now();  // the connection is there: from now on the bound for a stall holds
           if (self->FRepeatRefused) self->FResult.Detail = self->FDetail;  // why the first attempt ended
           return self->FRepeatRefused ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
@@ -518,6 +518,9 @@ class TTransfer {
   void TellSent() {
     if (FHandedOver > 0) FListener.Sent(FHandedOver);
   }
+
+  /// Whether the request only reads, and so may be sent again.
+  bool Reads() const { return FRequest.Verb == "GET" || FRequest.Verb == "HEAD"; }
 
   bool Bodiless() const { return FRequest.Verb == "HEAD" || FResult.Status == 204 || FResult.Status == 304; }
 
