@@ -99,8 +99,8 @@ bool IsToken(std::string_view text) {
          std::ranges::all_of(text, [](char c) { return IsAlphanumeric(c) || IsOneOf(c, "!#$%&'*+-.^_`|~"); });
 }
 
-/// Whether the text holds no CR, LF or NUL. Each search compares many characters at once, where a loop over the
-/// characters would take one at a time: three of them cost a request less than one such loop over its agent.
+/// Whether the text holds no CR, LF or NUL. Each search compares many characters at once: three of them cost less than
+/// one loop that takes a character at a time.
 bool IsOneLine(std::string_view text) {
   return text.find('\r') == text.npos && text.find('\n') == text.npos && text.find('\0') == text.npos;
 }
@@ -227,9 +227,9 @@ class TClient : public TBirth {
   CURL* FHandle = CurlReady ? curl_easy_init() : nullptr;
 };
 
-/// A client on loan from the calling thread, which keeps idle ones and their connections. A kept handle keeps the
-/// options that are the same for every request, and each transfer sets all the others, so that nothing of one request
-/// reaches the next without the cost of clearing and setting them all again.
+/// A client on loan from the calling thread, which keeps idle ones and their connections. Each transfer sets every
+/// option that differs between requests, so that nothing of one request reaches the next; a kept handle keeps the
+/// others, which spares clearing and setting them all for each request.
 class TLoan {
  public:
   TLoan() {
