@@ -15,6 +15,7 @@ int main(int count, char** arguments) try {
   Server = arguments[1];
   Folder = arguments[2];
   for (auto* host : kalvern::Hosts.All()) *host = Server;
+  std::printf("%-58s %s\n", "Processor", Processor().c_str());
   if (only.empty()) {
     LargeTransfers();
     SmallRequests();

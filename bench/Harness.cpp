@@ -69,6 +69,18 @@ void Compare(const char* work, int rounds, const TRound& ours, const TRound& ref
   Ratio(work, seconds[0], seconds[1], bound, target);
 }
 
+std::string Processor() {
+  std::ifstream info("/proc/cpuinfo");
+  std::string model = "an unnamed processor";
+  for (std::string line; std::getline(info, line);) {
+    if (line.starts_with("model name")) {
+      model = line.substr(line.find(':') + 2);
+      break;
+    }
+  }
+  return model + ", " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " processors online";
+}
+
 double ProcessorSeconds(pid_t pid) {
   if (pid == 0) {
     rusage usage{};

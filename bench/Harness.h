@@ -34,6 +34,10 @@ void Ratio(const char* work, const std::vector<double>& ours, const std::vector<
            TBound bound = TBound::None, double target = 0, const char* unit = "ms", double scale = 1000);
 void Compare(const char* work, int rounds, const TRound& ours, const TRound& reference, TBound bound, double target);
 
+/// The processor's model as the kernel names it, and how many processors are online: the figures of one machine are
+/// compared only with those of another that reads the same.
+std::string Processor();
+
 /// The seconds of processor time that a process has used; of this one when `pid` is 0.
 double ProcessorSeconds(pid_t pid = 0);
 pid_t Nginx();

@@ -170,6 +170,31 @@ TEST_F(Transport, CarriesNothingFromOneRequestToTheNext) {
   EXPECT_EQ(Service.Requests()[0].Header("Content-Length") + Service.Requests()[1].Header("Content-Length"), "0");
 }
 
+TEST_F(Transport, SendsEachRequestAsAskedWhateverWentBeforeOnTheThread) {
+  const auto upload = [&] {
+    TMemoryStream stream("whole");
+    Component.HttpsPut(URL, stream, {}, "", hcPutData);
+  };
+  const struct {
+    std::function<void()> Send;
+    std::string Request, Body;
+  } requests[] = {
+      {[&] { Component.HttpsPost(Host, "/r", {}, "a=1", Response); }, "POST" + Line, "a=1"},
+      {[&] { Component.HttpsGet(URL); }, "GET" + Line, ""},
+      {upload, "PUT" + Line, "whole"},
+      {[&] { Component.HttpsGet(URL); }, "GET" + Line, ""},
+      {upload, "PUT" + Line, "whole"},
+      {[&] { Component.HttpsDelete(Host, "/r", {}, Response); }, "DELETE" + Line, ""},
+  };
+  for (const auto& [send, request, body] : requests) {
+    Service.Expect(request).Body(body);
+    send();
+  }
+  std::string lengths;
+  for (const auto& request : Service.Requests()) lengths += request.Header("Content-Length") + ';';
+  EXPECT_EQ(lengths, "3;;5;;5;;");
+}
+
 TEST_F(Transport, StreamsFromThePositionAndGivesTheAnswersHeaders) {
   TMemoryStream stream("skip" + std::string(3000, 'x'));
   stream.Position = 4;
@@ -210,11 +235,30 @@ TEST_F(Transport, RepeatsOnlyAReadWhenAKeptConnectionDies) {
   EXPECT_EQ(Component.HttpsGet(URL), "again");
 }
 
-TEST_F(Transport, PostsAfterTheHostClosedAnIdleConnection) {
-  Service.Expect("GET" + Line).Reply(200, "", {"Content-Length: 0"}).End(ClosedWithoutLength);
-  Service.Expect("POST" + Line);
-  Component.HttpsGet(URL);
-  EXPECT_EQ(Post(), "(nothing thrown)");
+TEST_F(Transport, RepeatsAReadEachTimeAKeptConnectionDies) {
+  for (int death = 1; death <= 7; ++death) {  // more often than libcurl repeats on one handle
+    Service.Expect("GET" + Line);
+    Service.Expect("GET" + Line).End(CutBeforeAnswer);
+    Service.Expect("GET" + Line).Reply("again");
+    Component.HttpsGet(URL);
+    EXPECT_EQ(Thrown([&] { Response = Component.HttpsGet(URL); }) + Response, "(nothing thrown)again") << death;
+  }
+}
+
+TEST_F(Transport, SendsAfterTheHostClosedAnIdleConnection) {
+  const struct {
+    std::string Verb;
+    std::function<std::string()> Send;
+  } forms[] = {
+      {"POST", [&] { return Post(); }},
+      {"GET", [&] { return Thrown([&] { Response = Component.HttpsGet(URL); }) + Response; }},
+  };
+  for (const auto& [verb, send] : forms) {
+    Service.Expect("GET" + Line).Reply(200, "", {"Content-Length: 0"}).End(ClosedWithoutLength);
+    Service.Expect(verb + Line).Reply("sent");
+    Component.HttpsGet(URL);
+    EXPECT_EQ(send(), verb == "GET" ? "(nothing thrown)sent" : "(nothing thrown)") << verb;
+  }
 }
 
 TEST_F(Transport, SharesNoConnectionWithAForkedProcess) {
@@ -450,6 +494,31 @@ TEST_F(Transport, TellsWhyItDoesNotTrustAHostsCertificate) {
     setenv("SSL_CERT_FILE", Service.UntrustedAuthorityFile().c_str(), 1);
     Service.Expect("GET" + Line).Reply("trusted");
     EXPECT_EQ(Component.HttpsGet(URL), "trusted");
+  })
+      .join();
+}
+
+TEST_F(Transport, TrustsTheAuthoritiesThatTheVariableNamesAtEachRequest) {
+  const std::string trusted = std::getenv("SSL_CERT_FILE");
+  const TFinally restore([&] {
+    Service.PresentUntrustedCertificate(false);
+    setenv("SSL_CERT_FILE", trusted.c_str(), 1);
+  });
+  Service.Otherwise({200, "trusted"});
+  std::jthread([&] {  // one handle, kept from each request to the next; each host needs a connection of its own
+    const auto get = [&](const std::string& host) {
+      try {
+        return Component.HttpsGet(Service.Local("https://" + host + "/r"));
+      } catch (const ETransferError& error) {
+        return error.Detail();
+      }
+    };
+    EXPECT_EQ(get("a.example"), "trusted");
+    Service.PresentUntrustedCertificate(true);
+    setenv("SSL_CERT_FILE", Service.UntrustedAuthorityFile().c_str(), 1);
+    EXPECT_EQ(get("b.example"), "trusted");
+    unsetenv("SSL_CERT_FILE");  // the system's authorities, which know neither of the service's
+    EXPECT_EQ(get("c.example"), "SSL certificate problem: unable to get local issuer certificate");
   })
       .join();
 }

@@ -101,15 +101,14 @@ bool IsToken(std::string_view text) {
          std::ranges::all_of(text, [](char c) { return IsAlphanumeric(c) || IsOneOf(c, "!#$%&'*+-.^_`|~"); });
 }
 
-/// Whether the text holds no CR, LF or NUL. This and ResourceStart read each character once, where find_first_of would
-/// search its set for each.
+/// Whether the text holds no CR, LF or NUL. Each search compares many characters at once: three of them cost less than
+/// one loop that takes a character at a time.
 bool IsOneLine(std::string_view text) {
-  // One comparison for nearly every character: all three are below '\x0E'.
-  return std::ranges::none_of(
-      text, [](char c) { return static_cast<unsigned char>(c) <= '\r' && (c == '\r' || c == '\n' || c == '\0'); });
+  return text.find('\r') == text.npos && text.find('\n') == text.npos && text.find('\0') == text.npos;
 }
 
-/// Where the path, the query or the fragment of an address starts: at its first '/', '?' or '#', or at its end.
+/// Where the path, the query or the fragment of an address starts: at its first '/', '?' or '#', or at its end. This
+/// reads each character once, where find_first_of would search its set for each.
 std::size_t ResourceStart(std::string_view url) {
   return static_cast<std::size_t>(std::ranges::find_if(url, [](char c) { return c == '/' || c == '?' || c == '#'; }) -
                                   url.begin());
@@ -141,6 +140,9 @@ std::pair<const char*, const char*> CertificateVariables() {
 
 // While the library loads, so that OpenSSL's clean-up at exit comes after the destructors of the program's objects.
 const bool CurlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+const curl_version_info_data* const Curl = curl_version_info(CURLVERSION_NOW);
+
+std::string OrEmpty(const char* text) { return text ? text : ""; }
 
 /// The forks of this process so far, counted in each child, so that a request need not ask the kernel for its process.
 std::atomic<int> Forks = 0;
@@ -177,7 +179,8 @@ class TConnections : public TBirth {
   /// nullptr when libcurl could make none.
   CURLSH* Share() const { return FShare; }
 
-  /// Before each request.
+  /// Before each request that must not be sent again. A read needs none of it: when its kept connection turns out to
+  /// be dead, libcurl sends it again over a new one, which costs less than a system call for each request.
   void Prepare() {
     // A host that closes an idle connection says so first, and libcurl 7 takes those bytes for a sign of life. It would
     // send the request into the void, which a POST does not survive. Without them it sees the end and connects anew.
@@ -236,11 +239,16 @@ class TClient : public TBirth {
 
   CURL* Handle() const { return FHandle; }
 
+  /// The certificate file and folder that the handle has, at first libcurl's own; empty for none.
+  std::string CertificateFile = OrEmpty(Curl->cainfo), CertificateFolder = OrEmpty(Curl->capath);
+
  private:
   CURL* FHandle = CurlReady ? curl_easy_init() : nullptr;
 };
 
-/// A client on loan from the calling thread, which keeps idle ones and their connections.
+/// A client on loan from the calling thread, which keeps idle ones and their connections. Each transfer sets every
+/// option that differs between requests, so that nothing of one request reaches the next; a kept handle keeps the
+/// others, which spares clearing and setting them all for each request.
 class TLoan {
  public:
   TLoan() {
@@ -260,22 +268,23 @@ class TLoan {
       FOwn = std::make_unique<TConnections>();
       FConnections = FOwn.get();
     }
-    if (!FClient) FClient = std::make_unique<TClient>();
-    if (Handle()) FConnections->Prepare();
+    FFresh = !FClient;
+    if (FFresh) FClient = std::make_unique<TClient>();
   }
   TLoan(const TLoan&) = delete;
   TLoan& operator=(const TLoan&) = delete;
   ~TLoan() {
-    if (!Handle() || FOwn) return;
-    curl_easy_reset(Handle());  // nothing of this user's stays
-    // libcurl 7 keeps the receive buffer of a transfer that failed to resolve a name, and refuses a buffer size while
-    // it has one: such a handle would fail every later request, so it goes. Its connections stay in the share.
-    if (curl_easy_setopt(Handle(), CURLOPT_BUFFERSIZE, BufferSize) != CURLE_OK) return;
+    if (!Handle() || FOwn || !FKept) return;  // a handle that goes leaves its connections in the share
     if (auto* kept = Kept()) kept->Idle.push_back(std::move(FClient));
   }
 
   CURL* Handle() const { return FClient->Handle(); }
+  TClient& Client() const { return *FClient; }
   TConnections* Connections() const { return FConnections; }
+  /// Whether the handle is new, and so has none of the options that stay with it yet.
+  bool Fresh() const { return FFresh; }
+  /// Gives the handle back to the thread at the end of the loan; without this call it goes.
+  void Keep() { FKept = true; }
 
  private:
   struct TKept {
@@ -297,6 +306,7 @@ class TLoan {
   std::unique_ptr<TConnections> FOwn;
   TConnections* FConnections = nullptr;
   std::unique_ptr<TClient> FClient;
+  bool FFresh = false, FKept = false;
 };
 
 /// One request and its answer, without redirects.
@@ -308,9 +318,16 @@ class TTransfer {
         FURL(url),
         FListener(listener),
         FStart(request.BodyStream ? request.BodyStream->Position : 0) {}
+  TTransfer(const TTransfer&) = delete;
+  TTransfer& operator=(const TTransfer&) = delete;
+  ~TTransfer() {
+    // libcurl may write its words into the buffer until the option is set again, and the handle may outlive this.
+    if (FLoan.Handle()) curl_easy_setopt(FLoan.Handle(), CURLOPT_ERRORBUFFER, nullptr);
+  }
 
   THttpResult Run() {
     if (!FLoan.Handle()) return {heInternal, TStep::Open};
+    if (!Reads()) FLoan.Connections()->Prepare();
     SetConnection();
     SetHeaders();
     SetBody();
@@ -333,6 +350,10 @@ class TTransfer {
     if (Cut())
       return Failed(heConnectionAborted, "The answer had no length, and its connection ended without close_notify");
     TellSent();
+    // libcurl keeps more of a transfer than its options: the repeats on dead connections add up to its bound for them,
+    // and a failed transfer may keep its buffer. So only a handle whose transfer took one attempt and succeeded stays;
+    // one that held a password goes with it.
+    if (FAttempts == 1 && FRequest.UserName.empty()) FLoan.Keep();
     return std::move(FResult);
   }
 
@@ -352,6 +373,19 @@ class TTransfer {
   void Set(CURLoption option, auto value) {
     const CURLcode code = curl_easy_setopt(FLoan.Handle(), option, value);
     if (FRefused == CURLE_OK) FRefused = code;
+  }
+
+  /// For an option that is the same for every request on the handle: set once, when the handle is new.
+  void Fix(CURLoption option, auto value) {
+    if (FLoan.Fresh()) Set(option, value);
+  }
+
+  /// For a path that libcurl copies: set only when it is not the one that the handle `has`.
+  void SetPath(CURLoption option, std::string& has, const char* path) {
+    const std::string_view wanted = path ? path : "";
+    if (has == wanted) return;
+    Set(option, path);
+    has = wanted;
   }
 
   template <class T>
@@ -387,34 +421,35 @@ class TTransfer {
       const auto resource = PercentEncode(url.Resource, printable);
       Set(CURLOPT_URL, (FRequest.URL.substr(0, FRequest.URL.size() - url.Resource.size()) + resource).c_str());
     }
-    Set(CURLOPT_PATH_AS_IS, 1L);
-    Set(CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
-    Set(CURLOPT_NOSIGNAL, 1L);
-    Set(CURLOPT_MAXCONNECTS, 16L);
+    Fix(CURLOPT_PATH_AS_IS, 1L);
+    Fix(CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
+    Fix(CURLOPT_NOSIGNAL, 1L);
+    Fix(CURLOPT_MAXCONNECTS, 16L);
     Set(CURLOPT_CONNECTTIMEOUT, long{HttpTimeouts.Connect});
     // libcurl's own check for a stall averages the speed over several seconds, and so ends a transfer that stops after
     // a burst that much later. Here the bound runs from the last byte that moved either way; libcurl calls at least
     // once a second.
-    Set(CURLOPT_NOPROGRESS, 0L);
+    Fix(CURLOPT_NOPROGRESS, 0L);
     Set(CURLOPT_XFERINFODATA, this);
-    Set(
+    Fix(
         CURLOPT_XFERINFOFUNCTION, +[](TTransfer* self, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
           return self->Moving(received + sent) ? 0 : 1;
         });
-    Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    Fix(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     Set(CURLOPT_ERRORBUFFER, &FDetail[0]);
-    Set(CURLOPT_SHARE, FLoan.Connections()->Share());
-    Set(CURLOPT_OPENSOCKETDATA, FLoan.Connections());
-    Set(CURLOPT_OPENSOCKETFUNCTION, TConnections::Open);
-    Set(CURLOPT_CLOSESOCKETDATA, FLoan.Connections());
-    Set(CURLOPT_CLOSESOCKETFUNCTION, TConnections::Close);
+    Fix(CURLOPT_SHARE, FLoan.Connections()->Share());
+    Fix(CURLOPT_OPENSOCKETDATA, FLoan.Connections());
+    Fix(CURLOPT_OPENSOCKETFUNCTION, TConnections::Open);
+    Fix(CURLOPT_CLOSESOCKETDATA, FLoan.Connections());
+    Fix(CURLOPT_CLOSESOCKETFUNCTION, TConnections::Close);
+    // The variables may change between requests; where one is not set, libcurl's own holds.
     const auto [file, folder] = CertificateVariables();
-    if (file && *file) Set(CURLOPT_CAINFO, file);
-    if (folder && *folder) Set(CURLOPT_CAPATH, folder);
+    SetPath(CURLOPT_CAINFO, FLoan.Client().CertificateFile, file && *file ? file : Curl->cainfo);
+    SetPath(CURLOPT_CAPATH, FLoan.Client().CertificateFolder, folder && *folder ? folder : Curl->capath);
 
     // libcurl 7 accepts a TLS connection that ends without close_notify as the end of an answer that has no length.
     // OpenSSL tells of each alert that it reads, so the answer is taken only when the host said that it is whole.
-    Set(
+    Fix(
         CURLOPT_SSL_CTX_FUNCTION, +[](CURL*, void* context, void*) {
           SSL_CTX_set_info_callback(static_cast<SSL_CTX*>(context), [](const SSL*, int where, int alert) {
             if ((where & SSL_CB_READ_ALERT) == SSL_CB_READ_ALERT && (alert & 0xFF) == SSL_AD_CLOSE_NOTIFY && Running)
@@ -426,12 +461,12 @@ class TTransfer {
     // libcurl repeats a request whose kept connection died before the answer: a second payment, a second post. Each
     // attempt is announced here, once the connection is there and before the request goes to it.
     Set(CURLOPT_PREREQDATA, this);
-    Set(
+    Fix(
         CURLOPT_PREREQFUNCTION, +[](TTransfer* self, char*, char*, int remotePort, int localPort) {
           self->FPorts = {localPort, remotePort};  // which of the thread's sockets it is, for NoteAcknowledged
           // A connection can also die after the host took the request: only a reading one is safe to repeat.
-          const bool reads = self->FRequest.Verb == "GET" || self->FRequest.Verb == "HEAD";
-          self->FRepeatRefused = std::exchange(self->FResult.Sent, true) && !reads;
+          ++self->FAttempts;
+          self->FRepeatRefused = std::exchange(self->FResult.Sent, true) && !self->Reads();
           self->FMovedAt = TClock::now();  // the connection is there: from now on the bound for a stall holds
           if (self->FRepeatRefused) self->FResult.Detail = self->FDetail;  // why the first attempt ended
           return self->FRepeatRefused ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
@@ -459,6 +494,7 @@ class TTransfer {
 
   void SetBody() {
     const auto& verb = FRequest.Verb;
+    Set(CURLOPT_HTTPGET, 1L);  // no upload, body or HEAD of a request before on this handle
     Set(CURLOPT_CUSTOMREQUEST, verb.c_str());
     FSize = FRequest.BodyStream ? std::max<std::int64_t>(FRequest.BodyStream->Size() - FStart, 0)
                                 : std::ssize(FRequest.Body);
@@ -483,11 +519,11 @@ class TTransfer {
   }
 
   void SetAnswer() {
-    Set(CURLOPT_BUFFERSIZE, BufferSize);
+    Fix(CURLOPT_BUFFERSIZE, BufferSize);
     Set(CURLOPT_HEADERDATA, this);
-    Set(CURLOPT_HEADERFUNCTION, Callback<&TTransfer::TakeHeader>);
+    Fix(CURLOPT_HEADERFUNCTION, Callback<&TTransfer::TakeHeader>);
     Set(CURLOPT_WRITEDATA, this);
-    Set(CURLOPT_WRITEFUNCTION, Callback<&TTransfer::TakeBody>);
+    Fix(CURLOPT_WRITEFUNCTION, Callback<&TTransfer::TakeBody>);
   }
 
   std::size_t ReadBody(std::span<char> buffer) {
@@ -502,6 +538,9 @@ class TTransfer {
   void TellSent() {
     if (FHandedOver > 0) FListener.Sent(FHandedOver);
   }
+
+  /// Whether the request only reads, and so may be sent again.
+  bool Reads() const { return FRequest.Verb == "GET" || FRequest.Verb == "HEAD"; }
 
   bool Bodiless() const { return FRequest.Verb == "HEAD" || FResult.Status == 204 || FResult.Status == 304; }
 
@@ -593,6 +632,7 @@ class TTransfer {
   const TURLParts& FURL;
   THttpListener& FListener;
   std::int64_t FStart, FSize = 0, FHandedOver = 0, FReceived = 0, FMoved = 0, FHeaderBytes = 0;
+  int FAttempts = 0;
   /// The bytes that the host acknowledged on the connection, as last seen.
   std::uint64_t FAcknowledged = 0;
   /// The local and the remote port of the connection.
@@ -608,7 +648,7 @@ class TTransfer {
   /// The request's header lines, and the list that libcurl reads of them.
   std::vector<std::string> FLines;
   std::vector<curl_slist> FList;
-  TLoan FLoan;  // last, so that the handle forgets the members above before they go
+  TLoan FLoan;
 };
 
 thread_local TTransfer* TTransfer::Running = nullptr;
