@@ -664,7 +664,8 @@ TEST_F(Transport, EndsEndlessInterimAnswersAndTrailersAtTheLimitForAnswers) {
   const std::pair<std::function<std::string(TVOVizodBase&, const std::string&)>, std::string> forms[] = {
       {[&](auto& c, auto& url) { return Thrown([&] { c.HttpsGet(url); }); }, "Cannot open URL <url>" + why},
       {[&](auto& c, auto& url) {
-         return Thrown([&] { c.HttpsPost(TTextHelpers::ExtractServer(url), "/r", {}, "body", Response); });
+         std::string response;  // each thread its own
+         return Thrown([&] { c.HttpsPost(TTextHelpers::ExtractServer(url), "/r", {}, "body", response); });
        },
        "HttpSendRequest " + large},
       {[&](auto& c, auto& url) { return std::to_string(c.SendFile(WholeAddress(url), {}, file, hcPut).Status); },
